@@ -153,7 +153,7 @@ void append_decimal(int value) {
 
 // A format the program does not know how to print is a fault in the program itself.
 [[noreturn]] void fail_format(const char* format) {
-  std::fprintf(stderr, "anagrams: internal error: unsupported conversion in the format \"%s\"\n", format);
+  std::fprintf(stderr, "anagrams: unsupported conversion in the format \"%s\"\n", format);
   std::abort();
 }
 
