@@ -2,16 +2,12 @@
 // and three dictionary signatures, from the word lists of the current directory.
 #include "dictionary/word_list_loading.h"
 #include "output.h"
+#include "platform_arguments.h"
 #include "search/search.h"
 
-#if defined(_WIN32)
-// Arguments are taken as the runtime splits them; a * or ? stays part of the query word.
-extern "C" {
-int _dowildcard = 0;
-}
-#endif
+namespace {
 
-int main(int argc, char** argv) {
+int find_anagrams(int argc, char** argv) {
   if (argc <= 1) {
     print_formatted("usage: %s word\n", argc > 0 && argv[0] ? argv[0] : "anagrams");
     return finish_output();
@@ -26,3 +22,22 @@ int main(int argc, char** argv) {
   }
   return finish_output();
 }
+
+}  // namespace
+
+#if defined(_WIN32)
+
+// Arguments are taken as the runtime splits them; a * or ? stays part of the query word.
+extern "C" {
+int _dowildcard = 0;
+}
+
+// Linked with -municode: the arguments come from the wide command line, so a character
+// the ANSI code page lacks reaches the searches as '?', not as a best-fit look-alike.
+int wmain(int argc, wchar_t** argv) { return find_anagrams(argc, ansi_arguments(argc, argv)); }
+
+#else
+
+int main(int argc, char** argv) { return find_anagrams(argc, argv); }
+
+#endif

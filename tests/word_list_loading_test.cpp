@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+
+#if defined(_WIN32)
+#include <windows.h>
+
+#include <fstream>
+#endif
 
 #include "dictionary/signature_dictionary.h"
 #include "output.h"
@@ -10,6 +17,9 @@
 #include "test_folder.h"
 
 namespace {
+
+// The native name of a file created under an ASCII name.
+native_name native(const std::string& ascii_name) { return native_name(ascii_name.begin(), ascii_name.end()); }
 
 // Feeds the bytes to a reader in pieces of the given size (0: all at once).
 std::vector<std::string> read_words(std::string_view bytes, std::size_t piece = 0) {
@@ -89,16 +99,6 @@ TEST(WordListReader, AgreesWithThePlainLineRulesOnRandomBytes) {
   }
 }
 
-TEST(WordListNames, EndInTwoDigits) {
-  struct name_case {
-    const char* name;
-    bool qualifies;
-  } cases[] = {{"words01", true}, {"en.42", true},  {"list-07", true},           {"12", true},
-               {"77", true},      {"words", false}, {"words1a", false},          {"7", false},
-               {"", false},       {"1a1", false},   {"a\xd9\xa1\xd9\xa2", false}};
-  for (const name_case& c : cases) EXPECT_EQ(is_word_list_name(c.name), c.qualifies) << "name " << c.name;
-}
-
 class WordListLoading : public testing::Test {
  protected:
   void SetUp() override {
@@ -124,7 +124,7 @@ TEST_F(WordListLoading, LinesCrossingReadsAreWhole) {
   std::string filler(read_size - 1 - bytes.size() % read_size, 'c');  // puts the CR last in a read
   bytes += filler + "\r\n" + std::string(200000, 'x') + "Y\nlast";
   folder.write("words01", bytes);
-  EXPECT_EQ(load_word_list("words01"), 4);
+  EXPECT_EQ(load_word_list(native("words01")), 4);
   EXPECT_TRUE(find(long_word));
   EXPECT_TRUE(find("ab"));
   EXPECT_TRUE(find(filler));
@@ -133,10 +133,10 @@ TEST_F(WordListLoading, LinesCrossingReadsAreWhole) {
 
 TEST_F(WordListLoading, CountsEachWordForTheFirstListThatHasIt) {
   folder.write("a01", "stop\npots\nstop\n");
-  EXPECT_EQ(load_word_list("a01"), 2);
+  EXPECT_EQ(load_word_list(native("a01")), 2);
   folder.write("a02", "pots\ntops\n");
-  EXPECT_EQ(load_word_list("a02"), 1);
-  EXPECT_EQ(load_word_list("missing01"), 0);
+  EXPECT_EQ(load_word_list(native("a02")), 1);
+  EXPECT_EQ(load_word_list(native("missing01")), 0);
 }
 
 TEST_F(WordListLoading, PrintsACountLinePerListThenTheTotal) {
@@ -146,5 +146,35 @@ TEST_F(WordListLoading, PrintsACountLinePerListThenTheTotal) {
   EXPECT_EQ(printed, "x01 : 2 words\n--total : 2 words\n");
   EXPECT_FALSE(find("aagmm"));
 }
+
+#if defined(_WIN32)
+// Lists whose names the ANSI code page spells alike, or spells only with '?': each is read
+// once, by its own name, and its words count for it.
+TEST_F(WordListLoading, EachWideNamedListIsReadOnceForItself) {
+  if (GetACP() != 1252) GTEST_SKIP() << "the spellings below are code page 1252's";
+  const std::pair<std::wstring, std::string> lists[] = {
+      {L"pll09", "one\n"},
+      {L"pl\u014209", "two\nthree\n"},
+      {L"s\u0142owa01", "four\nfive\nsix\n"},
+      {L"jp\u65E508", "seven\neight\nnine\nten\n"},
+      {L"jp\u672C08", "eleven\ntwelve\nthirteen\nfourteen\nfifteen\n"},
+      {L"full\uFF10\uFF11", "never\n"},
+      {L"full01", "sixteen\nseventeen\n"},
+  };
+  for (const auto& [name, bytes] : lists) std::ofstream(folder.path / name, std::ios::binary) << bytes;
+  load_word_lists();
+
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end; (end = printed.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(printed.substr(start, end - start));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "--total : 17 words");
+  lines.pop_back();
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, (std::vector<std::string>{"full01 : 2 words", "jp?08 : 4 words", "jp?08 : 5 words",
+                                             "pl?09 : 2 words", "pll09 : 1 words", "s?owa01 : 3 words"}));
+  EXPECT_FALSE(find("eenrv"));
+}
+#endif
 
 }  // namespace

@@ -1,16 +1,34 @@
 #include "dictionary/directory_listing.h"
 
+namespace {
+
+template <class Char>
+bool last_two_are_digits(const std::basic_string<Char>& name) {
+  auto is_digit = [](Char c) { return c >= Char('0') && c <= Char('9'); };
+  return name.size() >= 2 && is_digit(name[name.size() - 1]) && is_digit(name[name.size() - 2]);
+}
+
+}  // namespace
+
 #if defined(_WIN32)
 
 #include <windows.h>
 
-void list_directory_entries(const std::function<void(const char* name)>& visit) {
-  WIN32_FIND_DATAA entry;
-  HANDLE listing = FindFirstFileA("*", &entry);
+#include "ansi_spelling.h"
+
+// The wide calls: the ANSI ones spell a name through best-fit mapping, which can turn
+// "słowa01" into "slowa01" (another file, or none) and "full\uFF10\uFF11" into "full01".
+void list_directory_entries(const std::function<void(const directory_entry& entry)>& visit) {
+  WIN32_FIND_DATAW found;
+  HANDLE listing = FindFirstFileW(L"*", &found);
   if (listing == INVALID_HANDLE_VALUE) return;
+  directory_entry entry;
   do {
-    visit(entry.cFileName);
-  } while (FindNextFileA(listing, &entry));
+    entry.native = found.cFileName;
+    entry.name = ansi_spelling(entry.native);
+    entry.ends_in_two_digits = last_two_are_digits(entry.native);
+    visit(entry);
+  } while (FindNextFileW(listing, &found));
   FindClose(listing);
 }
 
@@ -18,10 +36,16 @@ void list_directory_entries(const std::function<void(const char* name)>& visit) 
 
 #include <dirent.h>
 
-void list_directory_entries(const std::function<void(const char* name)>& visit) {
+void list_directory_entries(const std::function<void(const directory_entry& entry)>& visit) {
   DIR* listing = opendir(".");
   if (!listing) return;
-  while (const dirent* entry = readdir(listing)) visit(entry->d_name);
+  directory_entry entry;
+  while (const dirent* found = readdir(listing)) {
+    entry.native = found->d_name;
+    entry.name = entry.native;
+    entry.ends_in_two_digits = last_two_are_digits(entry.native);
+    visit(entry);
+  }
   closedir(listing);
 }
 

@@ -8,8 +8,8 @@
 
 #include <io.h>
 
-int open_word_list_file(const char* name) {
-  int file = _open(name, _O_RDONLY | _O_BINARY);
+int open_word_list_file(const native_name& name) {
+  int file = _wopen(name.c_str(), _O_RDONLY | _O_BINARY);
   if (file < 0) return no_word_list_file;
   struct _stat64 status;
   if (_fstat64(file, &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) {
@@ -35,12 +35,12 @@ void close_word_list_file(int file) { _close(file); }
 
 #include <unistd.h>
 
-int open_word_list_file(const char* name) {
+int open_word_list_file(const native_name& name) {
   // Looking before opening keeps the program from opening a device at all; opening
   // without blocking and looking again covers an entry replaced in between.
   struct stat status;
-  if (stat(name, &status) != 0 || !S_ISREG(status.st_mode)) return no_word_list_file;
-  int file = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (stat(name.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return no_word_list_file;
+  int file = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (file < 0) return no_word_list_file;
   if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
     close(file);

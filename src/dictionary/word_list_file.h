@@ -8,10 +8,13 @@
 
 #include <cstddef>
 
+#include "dictionary/directory_listing.h"
+
 constexpr int no_word_list_file = -1;
 
-// A file handle for reading, or no_word_list_file.
-int open_word_list_file(const char* name);
+// A file handle for reading the entry of this name, or no_word_list_file. The native
+// name is the listing's, so the file read is the very entry that was listed.
+int open_word_list_file(const native_name& name);
 
 // The file's size in bytes when it was opened.
 std::size_t word_list_file_size(int file);

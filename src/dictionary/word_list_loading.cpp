@@ -13,8 +13,6 @@ int total_word_count = 0;
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 void forget_line(word_list_reader& reader) {
   // A rejected line may have grown large before its first bad byte: give that back.
   if (reader.line.capacity() > (std::size_t{1} << 16)) std::string().swap(reader.line);
@@ -57,16 +55,12 @@ void take_line_bytes(word_list_reader& reader, const char* first, const char* la
 
 }  // namespace
 
-bool is_word_list_name(std::string_view name) {
-  return name.size() >= 2 && is_digit(name[name.size() - 1]) && is_digit(name[name.size() - 2]);
-}
-
-std::vector<std::string> list_word_list_files() {
-  std::vector<std::string> names;
-  list_directory_entries([&names](const char* name) {
-    if (is_word_list_name(name)) names.emplace_back(name);
+std::vector<directory_entry> list_word_list_files() {
+  std::vector<directory_entry> lists;
+  list_directory_entries([&lists](const directory_entry& entry) {
+    if (entry.ends_in_two_digits) lists.push_back(entry);
   });
-  return names;
+  return lists;
 }
 
 void read_word_list_bytes(word_list_reader& reader, std::string_view bytes, const word_visitor& visit) {
@@ -89,8 +83,8 @@ void finish_word_list(word_list_reader& reader, const word_visitor& visit) {
   if (reader.line_started) take_line_bytes(reader, nullptr, nullptr, true, visit);
 }
 
-int load_word_list(const char* name) {
-  int file = open_word_list_file(name);
+int load_word_list(const native_name& file_name) {
+  int file = open_word_list_file(file_name);
   if (file == no_word_list_file) return 0;
   expect_word_list_bytes(word_list_file_size(file));
   constexpr std::size_t buffer_size = std::size_t{1} << 17;
@@ -126,10 +120,10 @@ int load_word_list(const char* name) {
 }
 
 void load_word_lists() {
-  for (const std::string& name : list_word_list_files()) {
-    int new_words = load_word_list(name.c_str());
+  for (const directory_entry& list : list_word_list_files()) {
+    int new_words = load_word_list(list.native);
     total_word_count += new_words;
-    print_formatted("%s : %d words\n", name.c_str(), new_words);
+    print_formatted("%s : %d words\n", list.name.c_str(), new_words);
   }
   print_formatted("--total : %d words\n", total_word_count);
 }

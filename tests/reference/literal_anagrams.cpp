@@ -1,6 +1,7 @@
 #include "reference/literal_anagrams.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "dictionary/word_list_loading.h"
@@ -52,9 +53,9 @@ std::vector<std::string> literal_words_of(std::string_view bytes) {
 
 void literal_load_word_lists() {
   int total = 0;
-  for (const std::string& name : list_word_list_files()) {
+  for (const directory_entry& list : list_word_list_files()) {
     int count = 0;
-    std::ifstream in(name, std::ios::binary);
+    std::ifstream in(std::filesystem::path(list.native), std::ios::binary);
     std::string line;
     bool data_ended = false;
     while (!data_ended && std::getline(in, line)) {
@@ -67,7 +68,7 @@ void literal_load_word_lists() {
       if (literal_clean_line(line) && literal_add_word(line)) ++count;
     }
     total += count;
-    print_formatted("%s : %d words\n", name.c_str(), count);
+    print_formatted("%s : %d words\n", list.name.c_str(), count);
   }
   print_formatted("--total : %d words\n", total);
 }

@@ -1,0 +1,17 @@
+// Windows only: the program's arguments as the rest of the program takes them, byte
+// strings.
+//
+// Promise: ansi_arguments spells each argument of the wide command line (as the runtime
+// split it for wmain) with ansi_spelling, so an argument the ANSI code page represents is
+// the very bytes that main's narrow arguments would hold, and one it does not represent
+// keeps a '?' where a best-fit look-alike would have been searched in its place.
+#pragma once
+
+#if defined(_WIN32)
+
+// An argv of `count` byte strings and a final null pointer, alive until the process
+// ends.
+// REQUIRES: wide_arguments holds count wide strings and a final null pointer.
+char** ansi_arguments(int count, wchar_t** wide_arguments);
+
+#endif
