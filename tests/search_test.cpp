@@ -25,6 +25,7 @@ class Search : public testing::Test {
       add_word(word);
       literal_add_word(word);
     }
+    finish_adding_words();
   }
   static std::string program_output(const std::string& query) {
     std::string printed;

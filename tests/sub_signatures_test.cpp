@@ -82,6 +82,7 @@ TEST(PresentParts, LookingUpAndScanningAgree) {
     add_word(word);
   }
   add_word("");
+  finish_adding_words();
   for (const char* query : queries) {
     query_parts parts = parts_of(query);
     present_parts looked_up = find_present_parts(parts, presence_search::look_up_each_part);

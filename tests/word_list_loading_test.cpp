@@ -125,6 +125,7 @@ TEST_F(WordListLoading, LinesCrossingReadsAreWhole) {
   bytes += filler + "\r\n" + std::string(200000, 'x') + "Y\nlast";
   folder.write("words01", bytes);
   EXPECT_EQ(load_word_list("words01"), 4);
+  finish_adding_words();
   EXPECT_TRUE(find(long_word));
   EXPECT_TRUE(find("ab"));
   EXPECT_TRUE(find(filler));

@@ -1,6 +1,7 @@
 #include "dictionary/signature_dictionary.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <vector>
 
@@ -28,11 +29,12 @@ struct signature_dictionary_state {
   slot_table signature_slots;
 
   // Signatures that grow past many_words (lists of permutations, not languages) also keep
-  // their words in a table, take new words at the front of the chain, and are sorted again
-  // on their next lookup: loading stays linear however large a signature grows.
+  // their words in a table and take new words at the front of the chain, which
+  // finish_adding_words sorts: loading stays linear however large a signature grows.
   slot_table word_slots;
   std::size_t words_in_table = 0;
   std::vector<bool> signature_unsorted;
+  std::vector<std::uint32_t> unsorted_signatures;
 };
 
 constexpr std::uint32_t many_words = 32;
@@ -96,7 +98,10 @@ bool add_to_large_signature(std::string_view word, std::uint32_t sig) {
   std::uint32_t id = store_word(word);
   d.next_word.push_back(d.signature_first[sig]);
   d.signature_first[sig] = id;
-  d.signature_unsorted[sig] = true;
+  if (!d.signature_unsorted[sig]) {
+    d.signature_unsorted[sig] = true;
+    d.unsorted_signatures.push_back(sig);
+  }
   ++d.signature_size[sig];
   put_in_word_table(id);
   return true;
@@ -172,6 +177,12 @@ std::size_t add_words(const std::string_view* words, std::size_t count) {
   return added;
 }
 
+void finish_adding_words() {
+  auto& d = signature_dictionary;
+  for (std::uint32_t sig : d.unsorted_signatures) sort_chain(sig);
+  d.unsorted_signatures.clear();
+}
+
 void expect_word_list_bytes(std::size_t bytes) {
   // Text never needs more than the list's bytes; word and signature counts are guessed
   // from a typical line of ten bytes, and a guess too large costs address space, not
@@ -208,8 +219,8 @@ word_set::iterator& word_set::iterator::operator++() {
 std::size_t signature_count() { return signature_dictionary.signature_size.size(); }
 
 word_set signature_words(std::size_t i) {
-  auto& d = signature_dictionary;
-  if (d.signature_unsorted[i]) sort_chain(static_cast<std::uint32_t>(i));
+  const auto& d = signature_dictionary;
+  assert(d.unsorted_signatures.empty() && "finish_adding_words must follow the last add_word");
   return word_set{d.signature_first[i], static_cast<int>(d.signature_size[i])};
 }
 

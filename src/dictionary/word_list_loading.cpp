@@ -131,5 +131,6 @@ void load_word_lists() {
     total_word_count += new_words;
     print_formatted("%s : %d words\n", name.c_str(), new_words);
   }
+  finish_adding_words();
   print_formatted("--total : %d words\n", total_word_count);
 }
