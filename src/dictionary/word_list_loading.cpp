@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "dictionary/directory_listing.h"
+#include "dictionary/letters.h"
 #include "dictionary/signature_dictionary.h"
 #include "dictionary/word_list_file.h"
 #include "output.h"
@@ -28,9 +29,8 @@ void take_line_bytes(word_list_reader& reader, const char* first, const char* la
   if (!reader.line_rejected) {
     bool has_carriage_return = false;
     for (const char* p = first; p != last; ++p) {
-      auto c = static_cast<unsigned char>(*p);
-      if (c >= 'a' && c <= 'z') continue;
-      if (c == '\r') {
+      if (is_letter(*p)) continue;
+      if (*p == '\r') {
         has_carriage_return = true;
         continue;
       }

@@ -2,6 +2,7 @@
 #include <array>
 #include <vector>
 
+#include "dictionary/letters.h"
 #include "dictionary/signature_dictionary.h"
 #include "output.h"
 #include "search/listing.h"

@@ -1,3 +1,4 @@
+#include "dictionary/letters.h"
 #include "dictionary/signature_dictionary.h"
 #include "output.h"
 #include "search/listing.h"
