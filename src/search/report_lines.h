@@ -1,4 +1,5 @@
-// What the three searches print alike: the separator line and the word listings.
+// The lines every search report is made of alike: the separator line that opens each
+// search, and the word listings under a count or a division.
 #pragma once
 
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "search/listing.h"
+#include "search/report_lines.h"
 
 #include "output.h"
 

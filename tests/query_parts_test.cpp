@@ -1,4 +1,4 @@
-#include "search/sub_signatures.h"
+#include "search/query_parts.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,22 @@ std::string part_of_mask(const std::string& query, std::uint32_t mask) {
   for (std::size_t i = 0; i < query.size(); ++i)
     if ((mask >> i) & 1) part.push_back(query[i]);
   return part;
+}
+
+// The example the header works through.
+TEST(QueryParts, TheWorkedExampleAabc) {
+  query_parts parts = parts_of("aabc");
+  EXPECT_EQ(parts.letters, "abc");
+  EXPECT_EQ(parts.copies, (std::vector<int>{2, 1, 1}));
+  EXPECT_EQ(parts.first_position, (std::vector<int>{0, 2, 3}));
+  EXPECT_EQ(parts.radix, (std::vector<std::uint32_t>{1, 3, 6}));
+  EXPECT_EQ(parts.part_count, 12u);
+  EXPECT_EQ(part_signature(parts, 0), "");
+  EXPECT_EQ(part_signature(parts, 4), "ab");
+  EXPECT_EQ(part_signature(parts, 7), "ac");
+  EXPECT_EQ(part_signature(parts, 11), "aabc");
+  EXPECT_EQ(part_mask(parts, 4), 0b0101u);
+  EXPECT_EQ(part_digit(parts, 7, 2), 1);
 }
 
 TEST(QueryParts, ComplementIsTheLastIndexMinusTheIndex) {
