@@ -65,8 +65,10 @@ void append_decimal(std::string& line, int value) {
 }  // namespace
 
 void print_formatted(const char* format, ...) {
-  // Only the two conversions the program's formats use: %s inserts a string's bytes, %d
-  // a signed decimal integer. A value is only ever inserted, never read as a format.
+  // Only the three conversions the program's formats use: %s inserts a string's bytes, %d
+  // a signed decimal integer, %% a percent sign. A value is only ever inserted, never read
+  // as a format. Any other conversion, or a format ending in '%', is a fault in the
+  // program: it stops at once rather than print something else or read past the format.
   std::string& line = sink();
   va_list arguments;
   va_start(arguments, format);
@@ -77,8 +79,13 @@ void print_formatted(const char* format, ...) {
       line.append(va_arg(arguments, const char*));
     } else if (*p == 'd') {
       append_decimal(line, va_arg(arguments, int));
+    } else if (*p == '%') {
+      line.push_back('%');
     } else {
-      line.push_back(*p);  // "%%"
+      std::fputs("anagrams: unsupported conversion in the format \"", stderr);
+      std::fputs(format, stderr);
+      std::fputs("\"\n", stderr);
+      std::abort();
     }
   }
   va_end(arguments);
