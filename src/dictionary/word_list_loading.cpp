@@ -100,6 +100,9 @@ int load_word_list(const char* name) {
   // a line that was pieced together (it crossed reads or held a carriage return) is
   // copied, since the reader reuses its line.
   std::vector<std::string_view> words;
+  // A deque, never a vector: emplace_back leaves the strings already in it where they
+  // are, so the views in words stay valid. A growing vector would move them, and a short
+  // string keeps its bytes inside the string object itself.
   std::deque<std::string> pieced;
   word_visitor visit = [&](std::string_view word) {
     std::less<const char*> before;
