@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     print_formatted("word : %s\n", argv[i]);
     literal_search_all(argv[i]);
+    end_report();
   }
   return finish_output();
 }

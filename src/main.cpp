@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     search_single_word(argv[i]);
     search_two_words(argv[i]);
     search_three_words(argv[i]);
+    end_report();
   }
   return finish_output();
 }

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -131,6 +132,31 @@ const char* step_name(int step) {
   ssize_t ignored = write(report_fd, &failure, sizeof failure);
   (void)ignored;
   _exit(127);
+}
+
+// A pseudo-terminal pair, ends[0] the master and ends[1] the terminal the program writes
+// to, in raw mode: what the program writes arrives on the master unchanged. Returns false
+// with errno set on failure.
+bool open_raw_terminal(int ends[2]) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master < 0) return false;
+  char name[128];
+  int slave = -1;
+  termios settings{};
+  if (grantpt(master) == 0 && unlockpt(master) == 0 && ptsname_r(master, name, sizeof name) == 0 &&
+      (slave = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC)) >= 0 && tcgetattr(slave, &settings) == 0) {
+    cfmakeraw(&settings);
+    if (tcsetattr(slave, TCSANOW, &settings) == 0) {
+      ends[0] = master;
+      ends[1] = slave;
+      return true;
+    }
+  }
+  int saved = errno;
+  if (slave >= 0) close(slave);
+  close(master);
+  errno = saved;
+  return false;
 }
 
 bool lower_limit(int resource, rlim_t value) {
@@ -266,7 +292,11 @@ run_result run_program(const std::string& program, const std::vector<std::string
       close_quietly(pipe_ends[1]);
     }
   };
-  if ((capture_stdout && pipe2(out_pipe, O_CLOEXEC) != 0) || pipe2(err_pipe, O_CLOEXEC) != 0 ||
+  using output_kind = run_options::output_kind;
+  const bool terminal = capture_stdout && options.stdout_kind == output_kind::terminal;
+  const bool slow_reader = capture_stdout && options.stdout_kind == output_kind::slow_non_blocking_pipe;
+  if ((terminal && !open_raw_terminal(out_pipe)) || (capture_stdout && !terminal && pipe2(out_pipe, O_CLOEXEC) != 0) ||
+      (slow_reader && fcntl(out_pipe[1], F_SETFL, O_NONBLOCK) != 0) || pipe2(err_pipe, O_CLOEXEC) != 0 ||
       pipe2(report_pipe, O_CLOEXEC) != 0) {
     int saved = errno;
     close_all();
@@ -381,6 +411,11 @@ run_result run_program(const std::string& program, const std::vector<std::string
       std::size_t wanted = sizeof buffer;
       const bool limited = &owners[i]->fd == &out_pipe[0] && options.stdout_read_limit.has_value();
       if (limited) wanted = std::min(wanted, *options.stdout_read_limit - owners[i]->bytes.size());
+      const bool slow = slow_reader && &owners[i]->fd == &out_pipe[0];
+      if (slow) {
+        wanted = std::min<std::size_t>(wanted, 4096);
+        usleep(1000);
+      }
       ssize_t got = read(watched[i].fd, buffer, wanted);
       if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
       if (got <= 0) {

@@ -57,6 +57,12 @@ struct run_options {
   std::optional<std::string> stdout_path;
   // Standard output is closed in the program, as the shell's ">&-" does.
   bool close_stdout = false;
+  // What captured standard output is connected to in the program: a pipe; a
+  // pseudo-terminal in raw mode (so its bytes arrive unchanged, no CR added); or a pipe
+  // whose writing end is non-blocking (O_NONBLOCK, shared with the program) and that is
+  // drained slowly, a few KiB at a time with pauses, so that the program finds it full.
+  enum class output_kind { pipe, terminal, slow_non_blocking_pipe };
+  output_kind stdout_kind = output_kind::pipe;
   // Soft limits set in the child before it executes the program (RLIMIT_NOFILE and
   // RLIMIT_AS, the latter in bytes).
   std::optional<rlim_t> open_files_limit;
