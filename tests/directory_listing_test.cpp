@@ -7,7 +7,7 @@
 #include <map>
 
 #include "dictionary/word_list_loading.h"
-#include "test_folder.h"
+#include "temporary_folder.h"
 
 namespace {
 

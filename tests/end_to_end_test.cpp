@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "program_runner.h"
+#include "temporary_folder.h"
 
 namespace {
 
@@ -21,7 +22,6 @@ using program_runner::line_end;
 using program_runner::run_anagrams;
 using program_runner::run_options;
 using program_runner::run_result;
-using program_runner::temporary_folder;
 using program_runner::with_line_ends;
 
 const std::string separator = "------------------------\n";
@@ -406,10 +406,10 @@ TEST(EndToEndRunner, TemporaryFolderIsRemovedWithAllItHolds) {
     folder.make_symbolic_link("link01", outside.path());
     folder.make_symbolic_link("dangling", "no such entry");
     folder.write_file("locked01", "secret\n");
-    folder.set_mode("locked01", 0);
+    folder.set_permissions("locked01", std::filesystem::perms::none);
     folder.make_directory("closed01");
     folder.write_file("closed01/inside", "x");
-    folder.set_mode("closed01", 0);
+    folder.set_permissions("closed01", std::filesystem::perms::none);
     struct stat status {};
     ASSERT_EQ(lstat(path.c_str(), &status), 0);
   }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "program_runner.h"
+#include "temporary_folder.h"
 
 namespace {
 
@@ -23,7 +24,6 @@ using program_runner::run_anagrams;
 using program_runner::run_options;
 using program_runner::run_program;
 using program_runner::run_result;
-using program_runner::temporary_folder;
 using program_runner::with_line_ends;
 using output_kind = run_options::output_kind;
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "program_runner.h"
+#include "temporary_folder.h"
 
 namespace {
 
@@ -27,7 +28,6 @@ using program_runner::line_end;
 using program_runner::run_anagrams;
 using program_runner::run_options;
 using program_runner::run_result;
-using program_runner::temporary_folder;
 using program_runner::with_line_ends;
 
 // Far beyond what any of these runs needs (each takes well under a second); only a
@@ -216,7 +216,7 @@ TEST(EndToEndRobustness, FileWithoutReadPermissionCountsZero) {
   check_unreadable({"file without read permission",
                     [](const temporary_folder& f) {
                       f.write_file("locked01", "tops\n");
-                      f.set_mode("locked01", 0);
+                      f.set_permissions("locked01", std::filesystem::perms::none);
                     },
                     {"locked01"},
                     false});

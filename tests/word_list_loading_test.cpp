@@ -7,7 +7,7 @@
 #include "dictionary/signature_dictionary.h"
 #include "output.h"
 #include "reference/literal_anagrams.h"
-#include "test_folder.h"
+#include "temporary_folder.h"
 
 namespace {
 
