@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "end_to_end_support.h"
 #include "program_runner.h"
 #include "temporary_folder.h"
 
@@ -23,19 +24,6 @@ using program_runner::run_anagrams;
 using program_runner::run_options;
 using program_runner::run_result;
 using program_runner::with_line_ends;
-
-const std::string separator = "------------------------\n";
-const std::string no_single_word = "Single word : 0 words\n";
-const std::string too_short = "sorry, too short.\n";
-const std::string too_long = "sorry, too long word.\n";
-const std::string nothing_found = "";
-
-// The output for one query word: its heading, then the single-word, two-word and
-// three-word searches, each after its separator.
-std::string block(const std::string& query, const std::string& single, const std::string& two,
-                  const std::string& three) {
-  return "word : " + query + "\n" + separator + single + separator + two + separator + three;
-}
 
 // An entry of the folder the program runs in. `count` is the number its count line must
 // show; entries without one must never be read or listed.
@@ -64,24 +52,6 @@ void populate(const temporary_folder& folder, const std::vector<folder_entry>& e
   }
 }
 
-// The names of the count lines at the start of `output`, in the order printed.
-std::vector<std::string> listed_names(const std::string& output) {
-  std::vector<std::string> names;
-  const std::string& end = line_end();
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t stop = output.find(end, start);
-    if (stop == std::string::npos) break;
-    std::string line = output.substr(start, stop - start);
-    if (line.rfind("--total : ", 0) == 0 || line.rfind("word : ", 0) == 0) break;
-    std::size_t colon = line.rfind(" : ");
-    if (colon == std::string::npos) break;
-    names.push_back(line.substr(0, colon));
-    start = stop + end.size();
-  }
-  return names;
-}
-
 // The order in which the count lines of `expected` names must appear: the program's own
 // order when it printed exactly those names, otherwise the given order (and the
 // comparison of the whole output then shows what went wrong).
@@ -90,18 +60,6 @@ std::vector<std::string> listing_order(const std::string& output, std::vector<st
   if (printed.size() == expected.size() && std::is_permutation(printed.begin(), printed.end(), expected.begin()))
     return printed;
   return expected;
-}
-
-std::string count_line(const std::string& name, int count) { return name + " : " + std::to_string(count) + " words\n"; }
-std::string total_line(int total) { return "--total : " + std::to_string(total) + " words\n"; }
-
-void expect_clean_exit(const run_result& result, const std::string& case_name) {
-  EXPECT_TRUE(result.exited) << "case " << case_name << ": killed by signal " << result.signal_number;
-  EXPECT_EQ(result.exit_status, 0) << "case " << case_name;
-  // An emulator may talk on standard error; the program itself never does.
-  if (!launcher()) {
-    EXPECT_EQ(result.standard_error, "") << "case " << case_name;
-  }
 }
 
 // One run: the folder's entries, the query words and what follows the total line.

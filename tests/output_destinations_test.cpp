@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "end_to_end_support.h"
 #include "program_runner.h"
 #include "temporary_folder.h"
 
@@ -28,7 +29,6 @@ using program_runner::with_line_ends;
 using output_kind = run_options::output_kind;
 
 constexpr std::chrono::seconds hang_limit{60};
-const std::string separator = "------------------------\n";
 
 // Every non-empty subset of the first `letters` letters of the alphabet, each written in
 // ascending order, in the order of the bit masks that pick them. With all the parts of
@@ -42,20 +42,6 @@ std::string all_subsets(int letters) {
     list += '\n';
   }
   return list;
-}
-
-bool sanitized() {
-  const char* value = std::getenv("ANAGRAMS_SANITIZED");
-  return value != nullptr && std::string(value) == "1";
-}
-
-void expect_clean_exit(const run_result& result, const std::string& case_name) {
-  EXPECT_FALSE(result.timed_out) << "case " << case_name;
-  EXPECT_TRUE(result.exited) << "case " << case_name << ": killed by signal " << result.signal_number;
-  EXPECT_EQ(result.exit_status, 0) << "case " << case_name;
-  if (!launcher()) {
-    EXPECT_EQ(result.standard_error, "") << "case " << case_name;
-  }
 }
 
 // A folder holding the all-subsets list of a..j, and queries whose reports together
