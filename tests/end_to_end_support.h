@@ -7,13 +7,7 @@
 #include <vector>
 
 #include "program_runner.h"
-
-// Inline, so that they are ready before any test file's own constants made of them.
-inline const std::string separator = "------------------------\n";
-inline const std::string no_single_word = "Single word : 0 words\n";
-inline const std::string too_short = "sorry, too short.\n";
-inline const std::string too_long = "sorry, too long word.\n";
-inline const std::string nothing_found = "";
+#include "worked_examples.h"
 
 // The output for one query word: its heading, then the single-word, two-word and
 // three-word searches, each after its separator.

@@ -237,55 +237,18 @@ run_case search_case(std::string name, const std::string& words, int count, std:
 }
 
 TEST(EndToEndSearches, WorkedExamples) {
-  const std::string four_anagrams = "Single word : 4 words\n  enlist\n  listen\n  silent\n  tinsel\n";
-  check_cases({
-      search_case("silent", "listen\nsilent\nenlist\ntinsel\n", 4, {"silent"},
-                  block("silent", four_anagrams, nothing_found, nothing_found)),
-      search_case("inlets, not itself a word", "listen\nsilent\nenlist\ntinsel\n", 4, {"inlets"},
-                  block("inlets", four_anagrams, nothing_found, nothing_found)),
-      search_case("ba, the single mask", "a\nb\n", 2, {"ba"},
-                  block("ba", no_single_word, "  a : b : 1*1 entries\n    fm:a\n    la:b\n", too_short)),
-      search_case("stop, the last letter stays in the second part", "op\nst\nso\n", 3, {"stop"},
-                  block("stop", no_single_word, "  op : st : 1*1 entries\n    fm:op\n    la:st\n", nothing_found)),
-      search_case("listen, divisions in mask order", "en\nlist\nnil\nset\nsen\nlit\n", 6, {"listen"},
-                  block("listen", no_single_word,
-                        "  en : ilst : 1*1 entries\n    fm:en\n    la:list\n"
-                        "  iln : est : 1*1 entries\n    fm:nil\n    la:set\n"
-                        "  ens : ilt : 1*1 entries\n    fm:sen\n    la:lit\n",
-                        nothing_found)),
-      search_case("aabb, equal parts printed once", "ab\nba\n", 2, {"aabb"},
-                  block("aabb", no_single_word, "  ab : ab : 2*2 entries\n    fm:ab\n    fm:ba\n    la:ab\n    la:ba\n",
-                        nothing_found)),
-      search_case("abb, the mirror is passed over", "b\nab\n", 2, {"abb"},
-                  block("abb", no_single_word, "  b : ab : 1*1 entries\n    fm:b\n    la:ab\n", nothing_found)),
-      search_case(
-          "cab, groups sorted", "a\nb\nc\n", 3, {"cab"},
-          block("cab", no_single_word, nothing_found, "  a : b : c : 1*1*1 entries\n    0:a\n    1:b\n    2:c\n")),
-      search_case("aabbc, a repeated group", "ab\nc\n", 2, {"aabbc"},
-                  block("aabbc", no_single_word, nothing_found,
-                        "  ab : ab : c : 1*1*1 entries\n    0:ab\n    1:ab\n    2:c\n")),
-      search_case(
-          "aaa, one word three times", "a\n", 1, {"aaa"},
-          block("aaa", no_single_word, nothing_found, "  a : a : a : 1*1*1 entries\n    0:a\n    1:a\n    2:a\n")),
-      search_case("abcd, six divisions in assignment order", "a\nb\nc\nd\nab\nac\nad\nbc\nbd\ncd\n", 10, {"abcd"},
-                  block("abcd", no_single_word,
-                        "  ab : cd : 1*1 entries\n    fm:ab\n    la:cd\n"
-                        "  ac : bd : 1*1 entries\n    fm:ac\n    la:bd\n"
-                        "  bc : ad : 1*1 entries\n    fm:bc\n    la:ad\n",
-                        "  a : b : cd : 1*1*1 entries\n    0:a\n    1:b\n    2:cd\n"
-                        "  a : bd : c : 1*1*1 entries\n    0:a\n    1:bd\n    2:c\n"
-                        "  a : bc : d : 1*1*1 entries\n    0:a\n    1:bc\n    2:d\n"
-                        "  ad : b : c : 1*1*1 entries\n    0:ad\n    1:b\n    2:c\n"
-                        "  ac : b : d : 1*1*1 entries\n    0:ac\n    1:b\n    2:d\n"
-                        "  ab : c : d : 1*1*1 entries\n    0:ab\n    1:c\n    2:d\n")),
+  std::vector<run_case> cases;
+  for (const worked_example& e : worked_examples()) {
+    std::string list;
+    for (const std::string& word : e.words) list += word + "\n";
+    cases.push_back(search_case(e.name, list, static_cast<int>(e.words.size()), {e.query},
+                                block(e.query, e.single, e.two, e.three)));
+  }
+  cases.push_back(
       search_case("the empty word: a lone CR line, found by the empty query only", "a\n\r\nb\n", 3, {"", "ab"},
                   block("", "Single word : 1 words\n  \n", nothing_found, too_short) +
-                      block("ab", no_single_word, "  a : b : 1*1 entries\n    fm:a\n    la:b\n", too_short)),
-      search_case("a capital letter finds nothing", "listen\nsilent\nen\nlist\n", 4, {"Listen"},
-                  block("Listen", no_single_word, nothing_found, nothing_found)),
-      search_case("a hyphen finds nothing", "listen\nsilent\nen\nlist\n", 4, {"lis-ten"},
-                  block("lis-ten", no_single_word, nothing_found, nothing_found)),
-  });
+                      block("ab", no_single_word, "  a : b : 1*1 entries\n    fm:a\n    la:b\n", too_short)));
+  check_cases(cases);
 }
 
 TEST(EndToEndSearches, QueryLengthsAroundTheLimits) {
