@@ -28,13 +28,15 @@ TEST(DirectoryListing, WordListFilesKeepTheListingOrder) {
   test_folder folder;
   for (const char* name : {"b02", "a01", "notes", "c99", "7", "x1y"}) folder.write(name, "a\n");
   std::filesystem::create_directory("d10");
-  std::vector<std::string> listed;
-  list_directory_entries([&listed](const char* name) {
-    if (is_word_list_name(name)) listed.emplace_back(name);
+  // The lists are these four, in whatever order the platform lists them.
+  const std::vector<std::string> lists = {"a01", "b02", "c99", "d10"};
+  std::vector<std::string> in_listing_order;
+  list_directory_entries([&](const char* name) {
+    if (std::find(lists.begin(), lists.end(), name) != lists.end()) in_listing_order.emplace_back(name);
   });
-  EXPECT_EQ(list_word_list_files(), listed);
-  std::sort(listed.begin(), listed.end());
-  EXPECT_EQ(listed, (std::vector<std::string>{"a01", "b02", "c99", "d10"}));
+  EXPECT_EQ(list_word_list_files(), in_listing_order);
+  std::sort(in_listing_order.begin(), in_listing_order.end());
+  EXPECT_EQ(in_listing_order, lists);
 }
 
 }  // namespace
