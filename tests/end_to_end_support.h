@@ -9,6 +9,16 @@
 #include "program_runner.h"
 #include "worked_examples.h"
 
+// The runner's names, for the end-to-end test files that include this.
+using program_runner::launcher;
+using program_runner::line_end;
+using program_runner::program_under_test;
+using program_runner::run_anagrams;
+using program_runner::run_options;
+using program_runner::run_program;
+using program_runner::run_result;
+using program_runner::with_line_ends;
+
 // The output for one query word: its heading, then the single-word, two-word and
 // three-word searches, each after its separator.
 std::string block(const std::string& query, const std::string& single, const std::string& two,

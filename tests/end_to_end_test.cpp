@@ -18,13 +18,6 @@
 
 namespace {
 
-using program_runner::launcher;
-using program_runner::line_end;
-using program_runner::run_anagrams;
-using program_runner::run_options;
-using program_runner::run_result;
-using program_runner::with_line_ends;
-
 // An entry of the folder the program runs in. `count` is the number its count line must
 // show; entries without one must never be read or listed.
 struct folder_entry {

@@ -19,13 +19,6 @@
 
 namespace {
 
-using program_runner::launcher;
-using program_runner::program_under_test;
-using program_runner::run_anagrams;
-using program_runner::run_options;
-using program_runner::run_program;
-using program_runner::run_result;
-using program_runner::with_line_ends;
 using output_kind = run_options::output_kind;
 
 constexpr std::chrono::seconds hang_limit{60};

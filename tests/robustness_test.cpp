@@ -24,13 +24,6 @@
 
 namespace {
 
-using program_runner::launcher;
-using program_runner::line_end;
-using program_runner::run_anagrams;
-using program_runner::run_options;
-using program_runner::run_result;
-using program_runner::with_line_ends;
-
 // Far beyond what any of these runs needs (each takes well under a second); only a
 // program that blocks or reads for ever reaches it.
 constexpr std::chrono::seconds hang_limit{30};

@@ -12,6 +12,16 @@ namespace {
 
 std::vector<std::string> words_of(const word_set& words) { return {words.begin(), words.end()}; }
 
+// Every ordering of letters (all different), shuffled.
+std::vector<std::string> shuffled_permutations(std::string letters, unsigned seed) {
+  std::vector<std::string> all;
+  do all.push_back(letters);
+  while (std::next_permutation(letters.begin(), letters.end()));
+  std::mt19937 pick(seed);
+  std::shuffle(all.begin(), all.end(), pick);
+  return all;
+}
+
 class SignatureDictionary : public testing::Test {
  protected:
   void SetUp() override { clear_dictionary(); }
@@ -87,12 +97,7 @@ TEST_F(SignatureDictionary, OnlyPlainLowercaseWordsAreStored) {
 
 // A signature with many words keeps its words in a table besides its own list.
 TEST_F(SignatureDictionary, LargeAnagramFamiliesStayExact) {
-  std::string letters = "abcdef";
-  std::vector<std::string> all;
-  do all.push_back(letters);
-  while (std::next_permutation(letters.begin(), letters.end()));
-  std::mt19937 pick(7);
-  std::shuffle(all.begin(), all.end(), pick);
+  std::vector<std::string> all = shuffled_permutations("abcdef", 7);
   for (const std::string& word : all) EXPECT_TRUE(add_word(word)) << word;
   for (const std::string& word : all) EXPECT_FALSE(add_word(word)) << word;
   finish_adding_words();
@@ -104,12 +109,7 @@ TEST_F(SignatureDictionary, LargeAnagramFamiliesStayExact) {
 // The searches only read: a large family's new words are put in order when adding ends,
 // and every lookup after that sees the same ascending list.
 TEST_F(SignatureDictionary, WordsAddedAfterALookupAreInOrderWhenAddingEndsAgain) {
-  std::string letters = "abcde";
-  std::vector<std::string> all;
-  do all.push_back(letters);
-  while (std::next_permutation(letters.begin(), letters.end()));
-  std::mt19937 pick(11);
-  std::shuffle(all.begin(), all.end(), pick);
+  const std::vector<std::string> all = shuffled_permutations("abcde", 11);
   std::vector<std::string> added;
   for (std::size_t half : {all.size() / 2, all.size()}) {
     while (added.size() < half) add_word(added.emplace_back(all[added.size()]));
