@@ -5,6 +5,13 @@
 // add_words and ends with finish_adding_words, before the first search; the searches
 // only read it, through find, and nothing they do changes it.
 //
+// Built from the building blocks beside it: letters.h (what a letter is), word_hashes.h
+// (a hash of a word's letters in any order, and one of its bytes), slot_table.h (the
+// hash table that finds a signature, and a word of a very large signature) and
+// text_arena.h (every word's text in one block). What makes it a dictionary is here: each
+// signature's ascending chain of words, the rule for very large signatures, add_words
+// and find.
+//
 // Promises:
 //  - a word is stored once, under its own signature; a present signature has >= 1 word;
 //  - only words of the bytes a..z are stored, the empty word included;
