@@ -167,6 +167,7 @@ std::string find_strace() {
 
 TEST(EndToEndOutput, ATerminalGetsEachWordLineInAWriteOfItsOwn) {
   if (launcher()) GTEST_SKIP() << "strace would trace the emulator, not the program's own writes";
+  if (sanitized()) GTEST_SKIP() << "LeakSanitizer stops a program that runs under strace";
   const std::string strace = find_strace();
   if (strace.empty()) GTEST_SKIP() << "strace is not installed (Debian package strace), so the writes cannot be seen";
   large_report fixture;
@@ -204,6 +205,7 @@ std::vector<std::size_t> report_ends(const std::string& output) {
 
 TEST(EndToEndOutput, FilesAndPipesGetLargeBlocksAndEachReportWhole) {
   if (launcher()) GTEST_SKIP() << "strace would trace the emulator, not the program's own writes";
+  if (sanitized()) GTEST_SKIP() << "LeakSanitizer stops a program that runs under strace";
   const std::string strace = find_strace();
   if (strace.empty()) GTEST_SKIP() << "strace is not installed (Debian package strace), so the writes cannot be seen";
   large_report fixture;
