@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -165,11 +166,17 @@ std::string find_strace() {
   return "";
 }
 
+// Why the program's writes cannot be traced here, or nothing when they can.
+std::optional<std::string> why_strace_cannot_run() {
+  if (launcher()) return "strace would trace the emulator, not the program's own writes";
+  if (sanitized()) return "LeakSanitizer stops a program that runs under strace";
+  if (find_strace().empty()) return "strace is not installed (Debian package strace), so the writes cannot be seen";
+  return std::nullopt;
+}
+
 TEST(EndToEndOutput, ATerminalGetsEachWordLineInAWriteOfItsOwn) {
-  if (launcher()) GTEST_SKIP() << "strace would trace the emulator, not the program's own writes";
-  if (sanitized()) GTEST_SKIP() << "LeakSanitizer stops a program that runs under strace";
+  if (std::optional<std::string> why = why_strace_cannot_run()) GTEST_SKIP() << *why;
   const std::string strace = find_strace();
-  if (strace.empty()) GTEST_SKIP() << "strace is not installed (Debian package strace), so the writes cannot be seen";
   large_report fixture;
   std::vector<traced_write> writes = traced_run(fixture, strace, output_kind::terminal, "", "terminal");
   ASSERT_FALSE(writes.empty());
@@ -204,10 +211,8 @@ std::vector<std::size_t> report_ends(const std::string& output) {
 }
 
 TEST(EndToEndOutput, FilesAndPipesGetLargeBlocksAndEachReportWhole) {
-  if (launcher()) GTEST_SKIP() << "strace would trace the emulator, not the program's own writes";
-  if (sanitized()) GTEST_SKIP() << "LeakSanitizer stops a program that runs under strace";
+  if (std::optional<std::string> why = why_strace_cannot_run()) GTEST_SKIP() << *why;
   const std::string strace = find_strace();
-  if (strace.empty()) GTEST_SKIP() << "strace is not installed (Debian package strace), so the writes cannot be seen";
   large_report fixture;
   for (const char* file : {"", "report"}) {
     const std::string name = *file ? "regular file" : "pipe";
