@@ -69,6 +69,7 @@ std::string_view lines_around(std::string_view text, std::size_t at) {
 }
 
 void compare_searches(const std::string& query, const std::vector<std::string>& words) {
+  finish_adding_words();
   std::string got;
   std::string expected;
   capture_output(&got);

@@ -155,6 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (add_word(expected[i]) != is_new[i])
       fail("add_word(\"" + expected[i] + "\") returned " + (is_new[i] ? "false" : "true"), list);
   }
+  finish_adding_words();
   check_dictionary("one by one", expected, list);
 
   clear_dictionary();
@@ -162,6 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t added = add_words(views.data(), views.size());
   if (added != new_words)
     fail("add_words returned " + std::to_string(added) + ", expected " + std::to_string(new_words), list);
+  finish_adding_words();
   check_dictionary("in one batch", expected, list);
   return 0;
 }

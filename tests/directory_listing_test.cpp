@@ -7,7 +7,7 @@
 #include <map>
 
 #include "dictionary/word_list_loading.h"
-#include "test_folder.h"
+#include "temporary_folder.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -58,15 +58,17 @@ TEST(DirectoryListing, WordListFilesKeepTheListingOrder) {
   test_folder folder;
   for (const char* name : {"b02", "a01", "notes", "c99", "7", "x1y"}) folder.write(name, "a\n");
   std::filesystem::create_directory("d10");
-  std::vector<std::string> listed;
-  list_directory_entries([&listed](const directory_entry& entry) {
-    if (entry.ends_in_two_digits) listed.push_back(entry.name);
+  // The lists are these four, in whatever order the platform lists them.
+  const std::vector<std::string> lists = {"a01", "b02", "c99", "d10"};
+  std::vector<std::string> in_listing_order;
+  list_directory_entries([&](const directory_entry& entry) {
+    if (std::find(lists.begin(), lists.end(), entry.name) != lists.end()) in_listing_order.push_back(entry.name);
   });
-  std::vector<std::string> lists;
-  for (const directory_entry& entry : list_word_list_files()) lists.push_back(entry.name);
-  EXPECT_EQ(lists, listed);
-  std::sort(listed.begin(), listed.end());
-  EXPECT_EQ(listed, (std::vector<std::string>{"a01", "b02", "c99", "d10"}));
+  std::vector<std::string> listed;
+  for (const directory_entry& entry : list_word_list_files()) listed.push_back(entry.name);
+  EXPECT_EQ(listed, in_listing_order);
+  std::sort(in_listing_order.begin(), in_listing_order.end());
+  EXPECT_EQ(in_listing_order, lists);
 }
 
 #if defined(_WIN32)
@@ -93,7 +95,7 @@ TEST(DirectoryListing, WideNamesKeepTheirOwnCharacters) {
       {L"euro\u20AC", "euro\x80", false},
   };
   test_folder folder;
-  for (const wide_case& c : cases) std::ofstream(folder.path / c.native, std::ios::binary) << "a\n";
+  for (const wide_case& c : cases) std::ofstream(std::filesystem::path(folder.folder.path()) / c.native, std::ios::binary) << "a\n";
   std::map<std::wstring, std::vector<directory_entry>> listed;
   list_directory_entries([&listed](const directory_entry& entry) { listed[entry.native].push_back(entry); });
   for (const wide_case& c : cases) {

@@ -9,24 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "program_runner.h"
+#include "end_to_end_support.h"
+#include "temporary_folder.h"
 
 namespace {
 
-using program_runner::line_end;
-using program_runner::run_anagrams;
-using program_runner::run_result;
-using program_runner::temporary_folder;
-using program_runner::with_line_ends;
-
 bool windows_program() { return line_end() == "\r\n"; }
-
-const std::string separator = "------------------------\n";
-
-std::string block(const std::string& query, const std::string& single, const std::string& two,
-                  const std::string& three) {
-  return "word : " + query + "\n" + separator + single + separator + two + separator + three;
-}
 
 // An entry's name in UTF-8 (as Linux holds it and Wine reads it), the name the program
 // prints for it on each platform, its bytes, and its count line's number (none: never
@@ -65,13 +53,13 @@ void check_names_case(const names_case& c) {
   const std::string rest = with_line_ends("--total : " + std::to_string(total) + " words\n" + c.expected_blocks);
 
   const std::string& output = result.standard_output;
-  std::size_t total_line = output.find("--total : ");
-  ASSERT_NE(total_line, std::string::npos) << "case " << c.name << ": " << output;
+  std::size_t total_at = output.find("--total : ");
+  ASSERT_NE(total_at, std::string::npos) << "case " << c.name << ": " << output;
   std::vector<std::string> counts;
-  for (std::size_t start = 0; start < total_line;) {
+  for (std::size_t start = 0; start < total_at;) {
     std::size_t end = output.find(line_end(), start);
-    if (end == std::string::npos || end > total_line)
-      end = total_line;
+    if (end == std::string::npos || end > total_at)
+      end = total_at;
     else
       end += line_end().size();
     counts.push_back(output.substr(start, end - start));
@@ -79,7 +67,7 @@ void check_names_case(const names_case& c) {
   }
   std::sort(counts.begin(), counts.end());
   EXPECT_EQ(counts, expected_counts) << "case " << c.name;
-  EXPECT_EQ(output.substr(total_line), rest) << "case " << c.name;
+  EXPECT_EQ(output.substr(total_at), rest) << "case " << c.name;
   EXPECT_TRUE(result.exited) << "case " << c.name;
   EXPECT_EQ(result.exit_status, 0) << "case " << c.name;
 }

@@ -12,30 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "end_to_end_support.h"
 #include "program_runner.h"
+#include "temporary_folder.h"
 
 namespace {
-
-using program_runner::launcher;
-using program_runner::line_end;
-using program_runner::run_anagrams;
-using program_runner::run_options;
-using program_runner::run_result;
-using program_runner::temporary_folder;
-using program_runner::with_line_ends;
-
-const std::string separator = "------------------------\n";
-const std::string no_single_word = "Single word : 0 words\n";
-const std::string too_short = "sorry, too short.\n";
-const std::string too_long = "sorry, too long word.\n";
-const std::string nothing_found = "";
-
-// The output for one query word: its heading, then the single-word, two-word and
-// three-word searches, each after its separator.
-std::string block(const std::string& query, const std::string& single, const std::string& two,
-                  const std::string& three) {
-  return "word : " + query + "\n" + separator + single + separator + two + separator + three;
-}
 
 // An entry of the folder the program runs in. `count` is the number its count line must
 // show; entries without one must never be read or listed.
@@ -64,24 +45,6 @@ void populate(const temporary_folder& folder, const std::vector<folder_entry>& e
   }
 }
 
-// The names of the count lines at the start of `output`, in the order printed.
-std::vector<std::string> listed_names(const std::string& output) {
-  std::vector<std::string> names;
-  const std::string& end = line_end();
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t stop = output.find(end, start);
-    if (stop == std::string::npos) break;
-    std::string line = output.substr(start, stop - start);
-    if (line.rfind("--total : ", 0) == 0 || line.rfind("word : ", 0) == 0) break;
-    std::size_t colon = line.rfind(" : ");
-    if (colon == std::string::npos) break;
-    names.push_back(line.substr(0, colon));
-    start = stop + end.size();
-  }
-  return names;
-}
-
 // The order in which the count lines of `expected` names must appear: the program's own
 // order when it printed exactly those names, otherwise the given order (and the
 // comparison of the whole output then shows what went wrong).
@@ -90,18 +53,6 @@ std::vector<std::string> listing_order(const std::string& output, std::vector<st
   if (printed.size() == expected.size() && std::is_permutation(printed.begin(), printed.end(), expected.begin()))
     return printed;
   return expected;
-}
-
-std::string count_line(const std::string& name, int count) { return name + " : " + std::to_string(count) + " words\n"; }
-std::string total_line(int total) { return "--total : " + std::to_string(total) + " words\n"; }
-
-void expect_clean_exit(const run_result& result, const std::string& case_name) {
-  EXPECT_TRUE(result.exited) << "case " << case_name << ": killed by signal " << result.signal_number;
-  EXPECT_EQ(result.exit_status, 0) << "case " << case_name;
-  // An emulator may talk on standard error; the program itself never does.
-  if (!launcher()) {
-    EXPECT_EQ(result.standard_error, "") << "case " << case_name;
-  }
 }
 
 // One run: the folder's entries, the query words and what follows the total line.
@@ -279,55 +230,18 @@ run_case search_case(std::string name, const std::string& words, int count, std:
 }
 
 TEST(EndToEndSearches, WorkedExamples) {
-  const std::string four_anagrams = "Single word : 4 words\n  enlist\n  listen\n  silent\n  tinsel\n";
-  check_cases({
-      search_case("silent", "listen\nsilent\nenlist\ntinsel\n", 4, {"silent"},
-                  block("silent", four_anagrams, nothing_found, nothing_found)),
-      search_case("inlets, not itself a word", "listen\nsilent\nenlist\ntinsel\n", 4, {"inlets"},
-                  block("inlets", four_anagrams, nothing_found, nothing_found)),
-      search_case("ba, the single mask", "a\nb\n", 2, {"ba"},
-                  block("ba", no_single_word, "  a : b : 1*1 entries\n    fm:a\n    la:b\n", too_short)),
-      search_case("stop, the last letter stays in the second part", "op\nst\nso\n", 3, {"stop"},
-                  block("stop", no_single_word, "  op : st : 1*1 entries\n    fm:op\n    la:st\n", nothing_found)),
-      search_case("listen, divisions in mask order", "en\nlist\nnil\nset\nsen\nlit\n", 6, {"listen"},
-                  block("listen", no_single_word,
-                        "  en : ilst : 1*1 entries\n    fm:en\n    la:list\n"
-                        "  iln : est : 1*1 entries\n    fm:nil\n    la:set\n"
-                        "  ens : ilt : 1*1 entries\n    fm:sen\n    la:lit\n",
-                        nothing_found)),
-      search_case("aabb, equal parts printed once", "ab\nba\n", 2, {"aabb"},
-                  block("aabb", no_single_word, "  ab : ab : 2*2 entries\n    fm:ab\n    fm:ba\n    la:ab\n    la:ba\n",
-                        nothing_found)),
-      search_case("abb, the mirror is passed over", "b\nab\n", 2, {"abb"},
-                  block("abb", no_single_word, "  b : ab : 1*1 entries\n    fm:b\n    la:ab\n", nothing_found)),
-      search_case(
-          "cab, groups sorted", "a\nb\nc\n", 3, {"cab"},
-          block("cab", no_single_word, nothing_found, "  a : b : c : 1*1*1 entries\n    0:a\n    1:b\n    2:c\n")),
-      search_case("aabbc, a repeated group", "ab\nc\n", 2, {"aabbc"},
-                  block("aabbc", no_single_word, nothing_found,
-                        "  ab : ab : c : 1*1*1 entries\n    0:ab\n    1:ab\n    2:c\n")),
-      search_case(
-          "aaa, one word three times", "a\n", 1, {"aaa"},
-          block("aaa", no_single_word, nothing_found, "  a : a : a : 1*1*1 entries\n    0:a\n    1:a\n    2:a\n")),
-      search_case("abcd, six divisions in assignment order", "a\nb\nc\nd\nab\nac\nad\nbc\nbd\ncd\n", 10, {"abcd"},
-                  block("abcd", no_single_word,
-                        "  ab : cd : 1*1 entries\n    fm:ab\n    la:cd\n"
-                        "  ac : bd : 1*1 entries\n    fm:ac\n    la:bd\n"
-                        "  bc : ad : 1*1 entries\n    fm:bc\n    la:ad\n",
-                        "  a : b : cd : 1*1*1 entries\n    0:a\n    1:b\n    2:cd\n"
-                        "  a : bd : c : 1*1*1 entries\n    0:a\n    1:bd\n    2:c\n"
-                        "  a : bc : d : 1*1*1 entries\n    0:a\n    1:bc\n    2:d\n"
-                        "  ad : b : c : 1*1*1 entries\n    0:ad\n    1:b\n    2:c\n"
-                        "  ac : b : d : 1*1*1 entries\n    0:ac\n    1:b\n    2:d\n"
-                        "  ab : c : d : 1*1*1 entries\n    0:ab\n    1:c\n    2:d\n")),
+  std::vector<run_case> cases;
+  for (const worked_example& e : worked_examples()) {
+    std::string list;
+    for (const std::string& word : e.words) list += word + "\n";
+    cases.push_back(search_case(e.name, list, static_cast<int>(e.words.size()), {e.query},
+                                block(e.query, e.single, e.two, e.three)));
+  }
+  cases.push_back(
       search_case("the empty word: a lone CR line, found by the empty query only", "a\n\r\nb\n", 3, {"", "ab"},
                   block("", "Single word : 1 words\n  \n", nothing_found, too_short) +
-                      block("ab", no_single_word, "  a : b : 1*1 entries\n    fm:a\n    la:b\n", too_short)),
-      search_case("a capital letter finds nothing", "listen\nsilent\nen\nlist\n", 4, {"Listen"},
-                  block("Listen", no_single_word, nothing_found, nothing_found)),
-      search_case("a hyphen finds nothing", "listen\nsilent\nen\nlist\n", 4, {"lis-ten"},
-                  block("lis-ten", no_single_word, nothing_found, nothing_found)),
-  });
+                      block("ab", no_single_word, "  a : b : 1*1 entries\n    fm:a\n    la:b\n", too_short)));
+  check_cases(cases);
 }
 
 TEST(EndToEndSearches, QueryLengthsAroundTheLimits) {
@@ -406,10 +320,10 @@ TEST(EndToEndRunner, TemporaryFolderIsRemovedWithAllItHolds) {
     folder.make_symbolic_link("link01", outside.path());
     folder.make_symbolic_link("dangling", "no such entry");
     folder.write_file("locked01", "secret\n");
-    folder.set_mode("locked01", 0);
+    folder.set_permissions("locked01", std::filesystem::perms::none);
     folder.make_directory("closed01");
     folder.write_file("closed01/inside", "x");
-    folder.set_mode("closed01", 0);
+    folder.set_permissions("closed01", std::filesystem::perms::none);
     struct stat status {};
     ASSERT_EQ(lstat(path.c_str(), &status), 0);
   }

@@ -10,25 +10,19 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "end_to_end_support.h"
 #include "program_runner.h"
+#include "temporary_folder.h"
 
 namespace {
 
-using program_runner::launcher;
-using program_runner::program_under_test;
-using program_runner::run_anagrams;
-using program_runner::run_options;
-using program_runner::run_program;
-using program_runner::run_result;
-using program_runner::temporary_folder;
-using program_runner::with_line_ends;
 using output_kind = run_options::output_kind;
 
 constexpr std::chrono::seconds hang_limit{60};
-const std::string separator = "------------------------\n";
 
 // Every non-empty subset of the first `letters` letters of the alphabet, each written in
 // ascending order, in the order of the bit masks that pick them. With all the parts of
@@ -42,20 +36,6 @@ std::string all_subsets(int letters) {
     list += '\n';
   }
   return list;
-}
-
-bool sanitized() {
-  const char* value = std::getenv("ANAGRAMS_SANITIZED");
-  return value != nullptr && std::string(value) == "1";
-}
-
-void expect_clean_exit(const run_result& result, const std::string& case_name) {
-  EXPECT_FALSE(result.timed_out) << "case " << case_name;
-  EXPECT_TRUE(result.exited) << "case " << case_name << ": killed by signal " << result.signal_number;
-  EXPECT_EQ(result.exit_status, 0) << "case " << case_name;
-  if (!launcher()) {
-    EXPECT_EQ(result.standard_error, "") << "case " << case_name;
-  }
 }
 
 // A folder holding the all-subsets list of a..j, and queries whose reports together
@@ -188,10 +168,17 @@ std::string find_strace() {
   return "";
 }
 
+// Why the program's writes cannot be traced here, or nothing when they can.
+std::optional<std::string> why_strace_cannot_run() {
+  if (launcher()) return "strace would trace the emulator, not the program's own writes";
+  if (sanitized()) return "LeakSanitizer stops a program that runs under strace";
+  if (find_strace().empty()) return "strace is not installed (Debian package strace), so the writes cannot be seen";
+  return std::nullopt;
+}
+
 TEST(EndToEndOutput, ATerminalGetsEachWordLineInAWriteOfItsOwn) {
-  if (launcher()) GTEST_SKIP() << "strace would trace the emulator, not the program's own writes";
+  if (std::optional<std::string> why = why_strace_cannot_run()) GTEST_SKIP() << *why;
   const std::string strace = find_strace();
-  if (strace.empty()) GTEST_SKIP() << "strace is not installed (Debian package strace), so the writes cannot be seen";
   large_report fixture;
   std::vector<traced_write> writes = traced_run(fixture, strace, output_kind::terminal, "", "terminal");
   ASSERT_FALSE(writes.empty());
@@ -226,9 +213,8 @@ std::vector<std::size_t> report_ends(const std::string& output) {
 }
 
 TEST(EndToEndOutput, FilesAndPipesGetLargeBlocksAndEachReportWhole) {
-  if (launcher()) GTEST_SKIP() << "strace would trace the emulator, not the program's own writes";
+  if (std::optional<std::string> why = why_strace_cannot_run()) GTEST_SKIP() << *why;
   const std::string strace = find_strace();
-  if (strace.empty()) GTEST_SKIP() << "strace is not installed (Debian package strace), so the writes cannot be seen";
   large_report fixture;
   for (const char* file : {"", "report"}) {
     const std::string name = *file ? "regular file" : "pipe";

@@ -24,4 +24,30 @@ TEST(Output, ValuesAreNeverTakenAsFormats) {
   EXPECT_EQ(captured, "word : 50%d%s%n\n  %s\n");
 }
 
+TEST(Output, PercentSignsAndNegativeNumbers) {
+  std::string captured;
+  capture_output(&captured);
+  print_formatted("%d%% of %s, %d%%\n", -7, "ab", 100);
+  capture_output(nullptr);
+  EXPECT_EQ(captured, "-7% of ab, 100%\n");
+}
+
+#if GTEST_HAS_DEATH_TEST
+// A conversion the program never uses is a fault in the program: it stops loudly instead
+// of printing something else, and a '%' at the very end never reads past the format.
+TEST(OutputDeathTest, AnyOtherConversionStopsTheProgram) {
+  const char* formats[] = {"%x\n", "%u\n", "%5d\n", "%ld\n", "%c\n", "%n\n", "100%", "%"};
+  for (const char* format : formats) {
+    EXPECT_DEATH(
+        {
+          std::string captured;
+          capture_output(&captured);
+          print_formatted(format, 1);
+        },
+        "anagrams: unsupported conversion in the format")
+        << "format " << format;
+  }
+}
+#endif
+
 }  // namespace

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <sys/resource.h>
-#include <sys/types.h>
 
 #include <chrono>
 #include <cstddef>
@@ -12,41 +11,6 @@
 #include <vector>
 
 namespace program_runner {
-
-// A fresh, empty folder under $TMPDIR (or /tmp when that is unset or empty). The folder
-// and everything in it, whatever its kind or permissions, are removed with the object.
-class temporary_folder {
- public:
-  temporary_folder();
-  ~temporary_folder();
-  temporary_folder(const temporary_folder&) = delete;
-  temporary_folder& operator=(const temporary_folder&) = delete;
-
-  const std::string& path() const { return path_; }
-  // The full path of `name`, a path relative to the folder.
-  std::string path_of(const std::string& name) const;
-
-  // Each of these throws std::runtime_error when the file system refuses.
-  void write_file(const std::string& name, const std::string& bytes) const;
-  std::string read_file(const std::string& name) const;
-  void make_directory(const std::string& name) const;
-  // Adds `bytes` at the end of the file `name`, creating it if need be, so a large file
-  // can be written a piece at a time.
-  void append_file(const std::string& name, const std::string& bytes) const;
-  void make_fifo(const std::string& name) const;
-  // A Unix-domain socket bound to `name`; nothing listens on it once this returns.
-  void make_unix_socket(const std::string& name) const;
-  void make_symbolic_link(const std::string& name, const std::string& target) const;
-  void set_mode(const std::string& name, mode_t mode) const;
-
- private:
-  std::string path_;
-};
-
-// Removes `path` and, for a directory, all it holds; symbolic links are removed, never
-// followed. Directories are made accessible first, so unreadable ones go too. Returns
-// false if something could not be removed.
-bool remove_recursively(const std::string& path);
 
 struct run_options {
   // argv[0] as the program receives it; by default the path that is executed. Under a
@@ -63,8 +27,9 @@ struct run_options {
   // drained slowly, a few KiB at a time with pauses, so that the program finds it full.
   enum class output_kind { pipe, terminal, slow_non_blocking_pipe };
   output_kind stdout_kind = output_kind::pipe;
-  // Soft limits set in the child before it executes the program (RLIMIT_NOFILE and
-  // RLIMIT_AS, the latter in bytes).
+  // Limits the program starts with (RLIMIT_NOFILE and RLIMIT_AS, the latter in bytes),
+  // set by util-linux's prlimit, which then executes the program in its own place. Not
+  // together with program_name.
   std::optional<rlim_t> open_files_limit;
   std::optional<rlim_t> address_space_limit;
   // Standard output is captured through a pipe whose reading end is closed as soon as
@@ -84,16 +49,15 @@ struct run_result {
   bool killed_by_signal = false;  // ended by signal_number
   int signal_number = 0;
   bool timed_out = false;  // killed by the runner when time_limit ran out
-  // The child's peak resident set size in KiB: wait4's ru_maxrss, which also covers the
-  // forked copy of the test process before exec and, under a launcher, the largest of the
-  // processes the launcher waited for.
+  // The child's peak resident set size in KiB: wait4's ru_maxrss, which under a launcher
+  // is the largest of the processes the launcher waited for.
   long peak_resident_kib = 0;
 };
 
 // Runs the executable at `program` with argv = {program name, arguments...} in
 // `working_directory`, standard input from /dev/null, SIGPIPE at its default action and
-// no signal blocked, and waits for it to end. Throws
-// std::runtime_error if the program cannot be started at all.
+// no signal blocked, and waits for it to end. Throws std::runtime_error if the program
+// cannot be started at all.
 run_result run_program(const std::string& program, const std::vector<std::string>& arguments,
                        const std::string& working_directory, const run_options& options = {});
 

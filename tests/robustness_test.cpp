@@ -18,44 +18,22 @@
 #include <string>
 #include <vector>
 
+#include "end_to_end_support.h"
 #include "program_runner.h"
+#include "temporary_folder.h"
 
 namespace {
-
-using program_runner::launcher;
-using program_runner::line_end;
-using program_runner::run_anagrams;
-using program_runner::run_options;
-using program_runner::run_result;
-using program_runner::temporary_folder;
-using program_runner::with_line_ends;
 
 // Far beyond what any of these runs needs (each takes well under a second); only a
 // program that blocks or reads for ever reaches it.
 constexpr std::chrono::seconds hang_limit{30};
 
-const std::string separator = "------------------------\n";
-const std::string total_prefix = "--total : ";
-
-std::string block(const std::string& query, const std::string& single, const std::string& two,
-                  const std::string& three) {
-  return "word : " + query + "\n" + separator + single + separator + two + separator + three;
-}
-
-std::string count_line(const std::string& name, int count) { return name + " : " + std::to_string(count) + " words"; }
-std::string total_line(int total) { return total_prefix + std::to_string(total) + " words\n"; }
-
-// Set by the CI for a build with AddressSanitizer, which needs an address space far
-// beyond any limit the memory tests set.
-bool sanitized() {
-  const char* value = std::getenv("ANAGRAMS_SANITIZED");
-  return value != nullptr && std::string(value) == "1";
-}
-
 run_options with_time_limit(run_options options = {}) {
   options.time_limit = hang_limit;
   return options;
 }
+
+const std::string total_prefix = "--total : ";
 
 // Fails unless the run ended by itself, before the time limit.
 void expect_no_hang(const run_result& result, const std::string& case_name) {
@@ -63,30 +41,13 @@ void expect_no_hang(const run_result& result, const std::string& case_name) {
                                  << " s, killed";
 }
 
-void expect_clean_exit(const run_result& result, const std::string& case_name) {
-  expect_no_hang(result, case_name);
-  EXPECT_TRUE(result.exited) << "case " << case_name << ": killed by signal " << result.signal_number;
-  EXPECT_EQ(result.exit_status, 0) << "case " << case_name;
-  if (!launcher()) {
-    EXPECT_EQ(result.standard_error, "") << "case " << case_name;
-  }
-}
-
 // Checks the whole of a run's standard output: first the count lines `expected_counts`
-// (written without line ends) in whatever order the program printed them, since the
-// listing order is the platform's, then exactly `expected_rest`, which starts with the
-// total line.
+// in whatever order the program printed them, since the listing order is the
+// platform's, then exactly `expected_rest`, which starts with the total line.
 void expect_loading_output(const std::string& output, std::vector<std::string> expected_counts,
                            const std::string& expected_rest, const std::string& case_name) {
-  const std::string& end = line_end();
-  std::vector<std::string> printed_counts;
   std::size_t start = 0;
-  while (start < output.size() && output.compare(start, total_prefix.size(), total_prefix) != 0) {
-    std::size_t stop = output.find(end, start);
-    if (stop == std::string::npos) break;
-    printed_counts.push_back(output.substr(start, stop - start));
-    start = stop + end.size();
-  }
+  std::vector<std::string> printed_counts = leading_count_lines(output, &start);
   std::sort(printed_counts.begin(), printed_counts.end());
   std::sort(expected_counts.begin(), expected_counts.end());
   std::vector<std::string> missing;
@@ -97,7 +58,7 @@ void expect_loading_output(const std::string& output, std::vector<std::string> e
                       std::back_inserter(unexpected));
   auto first_few = [](const std::vector<std::string>& lines) {
     std::string shown;
-    for (std::size_t i = 0; i < lines.size() && i < 8; ++i) shown += "\n    \"" + lines[i] + "\"";
+    for (std::size_t i = 0; i < lines.size() && i < 8; ++i) shown += "\n    " + lines[i].substr(0, lines[i].size() - 1);
     if (lines.size() > 8) shown += "\n    ... " + std::to_string(lines.size() - 8) + " more";
     return shown;
   };
@@ -216,7 +177,7 @@ TEST(EndToEndRobustness, FileWithoutReadPermissionCountsZero) {
   check_unreadable({"file without read permission",
                     [](const temporary_folder& f) {
                       f.write_file("locked01", "tops\n");
-                      f.set_mode("locked01", 0);
+                      f.set_permissions("locked01", std::filesystem::perms::none);
                     },
                     {"locked01"},
                     false});

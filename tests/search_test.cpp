@@ -7,6 +7,7 @@
 #include "dictionary/signature_dictionary.h"
 #include "output.h"
 #include "reference/literal_anagrams.h"
+#include "worked_examples.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ class Search : public testing::Test {
       add_word(word);
       literal_add_word(word);
     }
+    finish_adding_words();
   }
   static std::string program_output(const std::string& query) {
     std::string printed;
@@ -44,80 +46,11 @@ class Search : public testing::Test {
   }
 };
 
-const std::string separator = "------------------------\n";
-const std::string no_single = separator + "Single word : 0 words\n";
-
-struct example {
-  const char* name;
-  std::vector<std::string> words;
-  std::string query;
-  std::string expected;
-};
-
-// Worked by hand from the rules; they hold the literal reference to account too.
-const example examples[] = {
-    {"one-word anagrams ascending",
-     {"listen", "silent", "enlist", "tinsel"},
-     "inlets",
-     separator + "Single word : 4 words\n  enlist\n  listen\n  silent\n  tinsel\n" + separator + separator},
-    {"two letters",
-     {"a", "b"},
-     "ba",
-     no_single + separator + "  a : b : 1*1 entries\n    fm:a\n    la:b\n" + separator + "sorry, too short.\n"},
-    {"the greatest letter never starts a division",
-     {"op", "st", "so"},
-     "stop",
-     no_single + separator + "  op : st : 1*1 entries\n    fm:op\n    la:st\n" + separator},
-    {"divisions in the order of their first mask",
-     {"en", "list", "nil", "set", "sen", "lit"},
-     "listen",
-     no_single + separator + "  en : ilst : 1*1 entries\n    fm:en\n    la:list\n" +
-         "  iln : est : 1*1 entries\n    fm:nil\n    la:set\n" + "  ens : ilt : 1*1 entries\n    fm:sen\n    la:lit\n" +
-         separator},
-    {"equal halves once",
-     {"ab", "ba"},
-     "aabb",
-     separator + "Single word : 0 words\n" + separator +
-         "  ab : ab : 2*2 entries\n    fm:ab\n    fm:ba\n    la:ab\n    la:ba\n" + separator},
-    {"a repeated letter's copies",
-     {"b", "ab"},
-     "abb",
-     no_single + separator + "  b : ab : 1*1 entries\n    fm:b\n    la:ab\n" + separator},
-    {"three groups sorted",
-     {"a", "b", "c"},
-     "cab",
-     no_single + separator + separator + "  a : b : c : 1*1*1 entries\n    0:a\n    1:b\n    2:c\n"},
-    {"two equal groups",
-     {"ab", "c"},
-     "aabbc",
-     no_single + separator + separator + "  ab : ab : c : 1*1*1 entries\n    0:ab\n    1:ab\n    2:c\n"},
-    {"three equal groups",
-     {"a"},
-     "aaa",
-     no_single + separator + separator + "  a : a : a : 1*1*1 entries\n    0:a\n    1:a\n    2:a\n"},
-    {"three groups in the order of their first number",
-     {"a", "b", "c", "d", "ab", "ac", "ad", "bc", "bd", "cd"},
-     "abcd",
-     no_single + separator + "  ab : cd : 1*1 entries\n    fm:ab\n    la:cd\n" +
-         "  ac : bd : 1*1 entries\n    fm:ac\n    la:bd\n" + "  bc : ad : 1*1 entries\n    fm:bc\n    la:ad\n" +
-         separator + "  a : b : cd : 1*1*1 entries\n    0:a\n    1:b\n    2:cd\n" +
-         "  a : bd : c : 1*1*1 entries\n    0:a\n    1:bd\n    2:c\n" +
-         "  a : bc : d : 1*1*1 entries\n    0:a\n    1:bc\n    2:d\n" +
-         "  ad : b : c : 1*1*1 entries\n    0:ad\n    1:b\n    2:c\n" +
-         "  ac : b : d : 1*1*1 entries\n    0:ac\n    1:b\n    2:d\n" +
-         "  ab : c : d : 1*1*1 entries\n    0:ab\n    1:c\n    2:d\n"},
-    {"a letter no word has", {"a", "b", "ab"}, "aB", no_single + separator + separator + "sorry, too short.\n"},
-    {"the empty word is no part",
-     {"", "ab"},
-     "",
-     separator + "Single word : 1 words\n  \n" + separator + separator + "sorry, too short.\n"},
-};
-
 TEST_F(Search, WorkedExamples) {
-  for (const example& e : examples) {
+  for (const worked_example& e : worked_examples()) {
     add_words(e.words);
-    EXPECT_EQ(literal_output(e.query), e.expected) << "example " << e.name << " (literal)";
-    EXPECT_EQ(program_output(e.query), e.expected) << "example " << e.name;
+    EXPECT_EQ(literal_output(e.query), report(e)) << "example " << e.name << " (literal)";
+    EXPECT_EQ(program_output(e.query), report(e)) << "example " << e.name;
     forget_words();
   }
 }

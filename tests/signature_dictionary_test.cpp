@@ -12,6 +12,16 @@ namespace {
 
 std::vector<std::string> words_of(const word_set& words) { return {words.begin(), words.end()}; }
 
+// Every ordering of letters (all different), shuffled.
+std::vector<std::string> shuffled_permutations(std::string letters, unsigned seed) {
+  std::vector<std::string> all;
+  do all.push_back(letters);
+  while (std::next_permutation(letters.begin(), letters.end()));
+  std::mt19937 pick(seed);
+  std::shuffle(all.begin(), all.end(), pick);
+  return all;
+}
+
 class SignatureDictionary : public testing::Test {
  protected:
   void SetUp() override { clear_dictionary(); }
@@ -39,6 +49,7 @@ TEST_F(SignatureDictionary, AddWordTellsWhetherTheWordIsNew) {
   EXPECT_TRUE(add_word("listen"));
   EXPECT_TRUE(add_word("silent"));
   EXPECT_FALSE(add_word("listen"));
+  finish_adding_words();
   auto words = find("eilnst");
   ASSERT_TRUE(words);
   EXPECT_EQ(words_of(*words), (std::vector<std::string>{"listen", "silent"}));
@@ -48,9 +59,11 @@ TEST_F(SignatureDictionary, AddWordTellsWhetherTheWordIsNew) {
 TEST_F(SignatureDictionary, WordsAreListedAscendingWhateverTheOrderAdded) {
   for (const char* word : {"tinsel", "silent", "listen", "inlets", "enlist"}) add_word(word);
   add_word("stop");
+  finish_adding_words();
   EXPECT_EQ(words_of(*find("eilnst")), (std::vector<std::string>{"enlist", "inlets", "listen", "silent", "tinsel"}));
   // A word added after a lookup shows up in the next one.
   add_word("elints");
+  finish_adding_words();
   EXPECT_EQ(find("eilnst")->size(), 6);
   EXPECT_EQ(words_of(*find("opst")), (std::vector<std::string>{"stop"}));
 }
@@ -59,6 +72,7 @@ TEST_F(SignatureDictionary, TheEmptyWordHasTheEmptySignature) {
   EXPECT_FALSE(find(""));
   EXPECT_TRUE(add_word(""));
   EXPECT_FALSE(add_word(""));
+  finish_adding_words();
   auto words = find("");
   ASSERT_TRUE(words);
   EXPECT_EQ(words_of(*words), (std::vector<std::string>{""}));
@@ -67,6 +81,7 @@ TEST_F(SignatureDictionary, TheEmptyWordHasTheEmptySignature) {
 TEST_F(SignatureDictionary, FindNeverCreatesEntries) {
   add_word("listen");
   add_word("a");
+  finish_adding_words();
   const char* absent[] = {"eilnsx", "tsnlie", "ab", "", "EILNST", "eiln st", "a\xff", "aa", "eilnstt"};
   for (int round = 0; round < 3; ++round)
     for (const char* key : absent) EXPECT_FALSE(find(key)) << "key " << key;
@@ -82,17 +97,29 @@ TEST_F(SignatureDictionary, OnlyPlainLowercaseWordsAreStored) {
 
 // A signature with many words keeps its words in a table besides its own list.
 TEST_F(SignatureDictionary, LargeAnagramFamiliesStayExact) {
-  std::string letters = "abcdef";
-  std::vector<std::string> all;
-  do all.push_back(letters);
-  while (std::next_permutation(letters.begin(), letters.end()));
-  std::mt19937 pick(7);
-  std::shuffle(all.begin(), all.end(), pick);
+  std::vector<std::string> all = shuffled_permutations("abcdef", 7);
   for (const std::string& word : all) EXPECT_TRUE(add_word(word)) << word;
   for (const std::string& word : all) EXPECT_FALSE(add_word(word)) << word;
+  finish_adding_words();
   std::sort(all.begin(), all.end());
   EXPECT_EQ(words_of(*find("abcdef")), all);
   EXPECT_EQ(signature_count(), 1u);
+}
+
+// The searches only read: a large family's new words are put in order when adding ends,
+// and every lookup after that sees the same ascending list.
+TEST_F(SignatureDictionary, WordsAddedAfterALookupAreInOrderWhenAddingEndsAgain) {
+  const std::vector<std::string> all = shuffled_permutations("abcde", 11);
+  std::vector<std::string> added;
+  for (std::size_t half : {all.size() / 2, all.size()}) {
+    while (added.size() < half) add_word(added.emplace_back(all[added.size()]));
+    finish_adding_words();
+    std::vector<std::string> expected = added;
+    std::sort(expected.begin(), expected.end());
+    for (int lookup = 0; lookup < 2; ++lookup)
+      EXPECT_EQ(words_of(*find("abcde")), expected) << added.size() << " words, lookup " << lookup;
+    EXPECT_EQ(words_of(signature_words(0)), expected) << added.size() << " words";
+  }
 }
 
 // Many random words over a few letters: collisions, growth and long families all happen.
@@ -105,6 +132,7 @@ TEST_F(SignatureDictionary, AgreesWithAnOrderedMapOfOrderedSets) {
     bool is_new = expected[signature_of(word)].insert(word).second;
     ASSERT_EQ(add_word(word), is_new) << "word " << word << " at " << i;
   }
+  finish_adding_words();
   ASSERT_EQ(signature_count(), expected.size());
   for (const auto& [key, words] : expected) {
     auto found = find(key);

@@ -14,7 +14,7 @@
 #include "dictionary/signature_dictionary.h"
 #include "output.h"
 #include "reference/literal_anagrams.h"
-#include "test_folder.h"
+#include "temporary_folder.h"
 
 namespace {
 
@@ -125,6 +125,7 @@ TEST_F(WordListLoading, LinesCrossingReadsAreWhole) {
   bytes += filler + "\r\n" + std::string(200000, 'x') + "Y\nlast";
   folder.write("words01", bytes);
   EXPECT_EQ(load_word_list(native("words01")), 4);
+  finish_adding_words();
   EXPECT_TRUE(find(long_word));
   EXPECT_TRUE(find("ab"));
   EXPECT_TRUE(find(filler));
@@ -161,7 +162,7 @@ TEST_F(WordListLoading, EachWideNamedListIsReadOnceForItself) {
       {L"full\uFF10\uFF11", "never\n"},
       {L"full01", "sixteen\nseventeen\n"},
   };
-  for (const auto& [name, bytes] : lists) std::ofstream(folder.path / name, std::ios::binary) << bytes;
+  for (const auto& [name, bytes] : lists) std::ofstream(std::filesystem::path(folder.folder.path()) / name, std::ios::binary) << bytes;
   load_word_lists();
 
   std::vector<std::string> lines;

@@ -2,12 +2,20 @@
 // in ascending order, so that all the anagrams of a word are found by a single lookup.
 //
 // There is one process-wide signature_dictionary. Word-list loading fills it through
-// add_word before the first search; the searches only read it, through find.
+// add_words and ends with finish_adding_words, before the first search; the searches
+// only read it, through find, and nothing they do changes it.
+//
+// Built from the building blocks beside it: letters.h (what a letter is), word_hashes.h
+// (a hash of a word's letters in any order, and one of its bytes), slot_table.h (the
+// hash table that finds a signature, and a word of a very large signature) and
+// text_arena.h (every word's text in one block). What makes it a dictionary is here: each
+// signature's ascending chain of words, the rule for very large signatures, add_words
+// and find.
 //
 // Promises:
 //  - a word is stored once, under its own signature; a present signature has >= 1 word;
 //  - only words of the bytes a..z are stored, the empty word included;
-//  - find never creates an entry and copies no words;
+//  - find never creates an entry, copies no words and changes nothing;
 //  - the words of a present signature are listed in ascending byte order.
 #pragma once
 
@@ -25,11 +33,16 @@ signature signature_of(std::string_view word);
 
 // Stores word under its signature. True when the word was not in the dictionary before;
 // false also for a word with a byte outside a..z, which is not stored.
+// The next find, signature_words or word_set REQUIRES finish_adding_words first.
 bool add_word(std::string_view word);
 
 // Adds the words in order, exactly as add_word one by one would; returns how many were
 // new. Faster for many words at once.
 std::size_t add_words(const std::string_view* words, std::size_t count);
+
+// Puts the words of every signature in ascending order, once all words are added.
+// Cheap: only signatures grown past a few dozen words take new words unsorted.
+void finish_adding_words();
 
 // The words of one present signature, ascending. Valid until the next add_word.
 struct word_set {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "dictionary/directory_listing.h"
+#include "dictionary/letters.h"
 #include "dictionary/signature_dictionary.h"
 #include "dictionary/word_list_file.h"
 #include "output.h"
@@ -26,9 +27,8 @@ void take_line_bytes(word_list_reader& reader, const char* first, const char* la
   if (!reader.line_rejected) {
     bool has_carriage_return = false;
     for (const char* p = first; p != last; ++p) {
-      auto c = static_cast<unsigned char>(*p);
-      if (c >= 'a' && c <= 'z') continue;
-      if (c == '\r') {
+      if (is_letter(*p)) continue;
+      if (*p == '\r') {
         has_carriage_return = true;
         continue;
       }
@@ -94,6 +94,9 @@ int load_word_list(const native_name& file_name) {
   // a line that was pieced together (it crossed reads or held a carriage return) is
   // copied, since the reader reuses its line.
   std::vector<std::string_view> words;
+  // A deque, never a vector: emplace_back leaves the strings already in it where they
+  // are, so the views in words stay valid. A growing vector would move them, and a short
+  // string keeps its bytes inside the string object itself.
   std::deque<std::string> pieced;
   word_visitor visit = [&](std::string_view word) {
     std::less<const char*> before;
@@ -125,5 +128,6 @@ void load_word_lists() {
     total_word_count += new_words;
     print_formatted("%s : %d words\n", list.name.c_str(), new_words);
   }
+  finish_adding_words();
   print_formatted("--total : %d words\n", total_word_count);
 }

@@ -1,6 +1,6 @@
 #include "dictionary/signature_dictionary.h"
 #include "output.h"
-#include "search/listing.h"
+#include "search/report_lines.h"
 #include "search/search.h"
 
 void search_single_word(std::string word) {

@@ -1,30 +1,47 @@
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <vector>
 
+#include "dictionary/letters.h"
 #include "dictionary/signature_dictionary.h"
 #include "output.h"
-#include "search/listing.h"
+#include "search/query_parts.h"
+#include "search/report_lines.h"
 #include "search/search.h"
-#include "search/sub_signatures.h"
 
 namespace {
 
+constexpr std::size_t longest_query = 15;
+
+constexpr std::uint64_t power_of(std::uint64_t base, std::size_t exponent) {
+  std::uint64_t power = 1;
+  while (exponent-- > 0) power *= base;
+  return power;
+}
+
 // A division into three present parts, packed so that divisions sort by their first
-// assignment number: that number (below 3^14), then the places in the present list of
-// its smallest and middle parts by index (a 15-byte query has at most 2^15 parts). The
-// largest is what the two leave over. Eight bytes each keep a search with many
-// divisions small.
+// assignment number: that number, then the places in the present list of its parts of
+// lowest and middle index. The part of highest index is what the two leave over. Eight
+// bytes each keep a search with many divisions small.
 using division = std::uint64_t;
 constexpr int place_bits = 16;
 
-division pack(std::uint32_t first_number, std::size_t smallest, std::size_t middle) {
-  return (std::uint64_t{first_number} << (2 * place_bits)) | (std::uint64_t{smallest} << place_bits) | middle;
+// A query of n bytes has at most 2^n parts (n distinct letters), so a place in the
+// present list, which leaves out the empty part, is below 2^15.
+static_assert((std::uint64_t{1} << longest_query) - 1 < (std::uint64_t{1} << place_bits));
+// A first assignment number puts its topmost position in group 0 (see
+// first_assignment_number), so it is below 3^(n-1), and the number fills what the two
+// places leave of the 64 bits.
+static_assert(power_of(3, longest_query - 1) <= (std::uint64_t{1} << (64 - 2 * place_bits)));
+
+division pack(std::uint32_t first_number, std::size_t lowest_place, std::size_t middle_place) {
+  assert(first_number < power_of(3, longest_query - 1));
+  assert(lowest_place < (std::size_t{1} << place_bits) && middle_place < (std::size_t{1} << place_bits));
+  return (std::uint64_t{first_number} << (2 * place_bits)) | (std::uint64_t{lowest_place} << place_bits) | middle_place;
 }
 
-std::size_t smallest_place(division d) {
-  return static_cast<std::size_t>((d >> place_bits) & ((1u << place_bits) - 1));
-}
+std::size_t lowest_place(division d) { return static_cast<std::size_t>((d >> place_bits) & ((1u << place_bits) - 1)); }
 std::size_t middle_place(division d) { return static_cast<std::size_t>(d & ((1u << place_bits) - 1)); }
 
 // What the search needs of each present part, in the order of the present list, kept
@@ -46,20 +63,30 @@ part_facts facts_of(const query_parts& parts, const present_parts& present) {
   return facts;
 }
 
-// The smallest assignment number giving a division its groups. Group 0 must take the part
-// of greatest index, group 2 the smallest: index order is the order of the digits from
-// the greatest letter down. Within one letter's positions the number is smallest with the
-// group-2 copies lowest, then the group-1 copies, then group 0's.
-std::uint32_t first_assignment_number(const query_parts& parts, const int* smallest, const int* middle) {
-  static constexpr std::array<std::uint32_t, 21> power_of_three = [] {
-    std::array<std::uint32_t, 21> powers{};
-    powers[0] = 1;
-    for (std::size_t k = 1; k < powers.size(); ++k) powers[k] = 3 * powers[k - 1];
+// The smallest assignment number that gives a division its three parts. An assignment
+// number t = sum of g(p) * 3^p puts position p of the query signature in group g(p), so
+// of two numbers the smaller is the one with the smaller digit at the topmost position
+// where they differ. Positions go up letter by letter, the greatest letter's on top, so
+// the smallest t gives group 0 (digit 0) the part with the most of the greatest letter,
+// then of the next, and so on: the part of highest index. Group 1 takes the middle index,
+// group 2 the lowest. Within one letter's k positions p..p+k-1, the smallest digits go
+// on top: its g2 copies in group 2 at the lowest positions, then the g1 copies in group
+// 1, then the rest in group 0. That letter adds 3^p times
+//     sum[m < g2] 2 * 3^m  +  sum[g2 <= m < g1+g2] 3^m
+//   = (3^g2 - 1) + (3^(g1+g2) - 3^g2) / 2          (two geometric series)
+//   = (3^g2 + 3^(g1+g2) - 2) / 2.
+// lowest and middle are the digit rows (copies of each distinct letter) of the parts of
+// lowest and middle index; they need not be the parts whose signatures print first.
+std::uint32_t first_assignment_number(const query_parts& parts, const int* lowest, const int* middle) {
+  static constexpr std::array<std::uint32_t, longest_query + 1> power_of_three = [] {
+    std::array<std::uint32_t, longest_query + 1> powers{};
+    for (std::size_t k = 0; k < powers.size(); ++k) powers[k] = static_cast<std::uint32_t>(power_of(3, k));
     return powers;
   }();
+  static_assert(power_of(3, longest_query) <= 0xFFFFFFFFu);
   std::uint32_t number = 0;
   for (std::size_t j = 0; j < parts.letters.size(); ++j) {
-    int in_group_2 = smallest[j];
+    int in_group_2 = lowest[j];
     int in_group_1 = middle[j];
     std::uint32_t letter_value = (power_of_three[in_group_2] + power_of_three[in_group_1 + in_group_2] - 2) / 2;
     number += letter_value * power_of_three[parts.first_position[j]];
@@ -94,10 +121,11 @@ std::vector<division> find_divisions(const query_parts& parts, const present_par
 }
 
 void print_division(const query_parts& parts, const present_parts& present, division d) {
-  const present_part& smallest = present.list[smallest_place(d)];
+  const present_part& lowest = present.list[lowest_place(d)];
   const present_part& middle = present.list[middle_place(d)];
-  const present_part& largest = part_at(present, parts.part_count - 1 - smallest.index - middle.index);
-  std::array<const present_part*, 3> groups = {&smallest, &middle, &largest};
+  const present_part& highest = part_at(present, parts.part_count - 1 - lowest.index - middle.index);
+  // Printed in the order of their signatures, whatever the order of their indices.
+  std::array<const present_part*, 3> groups = {&lowest, &middle, &highest};
   std::sort(groups.begin(), groups.end(),
             [](const present_part* a, const present_part* b) { return a->signature < b->signature; });
   print_formatted("  %s : %s : %s : %d*%d*%d entries\n", groups[0]->signature.c_str(), groups[1]->signature.c_str(),
@@ -117,7 +145,7 @@ void search_three_words(std::string word) {
     print_formatted("sorry, too short.\n");
     return;
   }
-  if (query.size() > 15) {
+  if (query.size() > longest_query) {
     print_formatted("sorry, too long word.\n");
     return;
   }

@@ -1,10 +1,13 @@
+#include "dictionary/letters.h"
 #include "dictionary/signature_dictionary.h"
 #include "output.h"
-#include "search/listing.h"
+#include "search/query_parts.h"
+#include "search/report_lines.h"
 #include "search/search.h"
-#include "search/sub_signatures.h"
 
 namespace {
+
+constexpr std::size_t longest_query = 20;
 
 void print_division(const present_part& first, const present_part& second) {
   print_formatted("  %s : %s : %d*%d entries\n", first.signature.c_str(), second.signature.c_str(), first.words.size(),
@@ -22,7 +25,7 @@ void search_two_words(std::string word) {
     print_formatted("sorry, too short.\n");
     return;
   }
-  if (query.size() > 20) {
+  if (query.size() > longest_query) {
     print_formatted("sorry, too long word.\n");
     return;
   }

@@ -1,4 +1,5 @@
-// What the three searches print alike: the separator line and the word listings.
+// The lines every search report is made of alike: the separator line that opens each
+// search, and the word listings under a count or a division.
 #pragma once
 
 #include <string_view>
@@ -9,6 +10,3 @@ void print_separator();
 
 // "PREFIXWORD" for every word of the set, ascending, each line flushed.
 void print_words(std::string_view prefix, const word_set& words);
-
-// Whether every byte of the text is one of a..z.
-bool is_plain_lowercase(std::string_view text);

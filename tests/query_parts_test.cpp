@@ -1,4 +1,4 @@
-#include "search/sub_signatures.h"
+#include "search/query_parts.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,22 @@ std::string part_of_mask(const std::string& query, std::uint32_t mask) {
   for (std::size_t i = 0; i < query.size(); ++i)
     if ((mask >> i) & 1) part.push_back(query[i]);
   return part;
+}
+
+// The example the header works through.
+TEST(QueryParts, TheWorkedExampleAabc) {
+  query_parts parts = parts_of("aabc");
+  EXPECT_EQ(parts.letters, "abc");
+  EXPECT_EQ(parts.copies, (std::vector<int>{2, 1, 1}));
+  EXPECT_EQ(parts.first_position, (std::vector<int>{0, 2, 3}));
+  EXPECT_EQ(parts.radix, (std::vector<std::uint32_t>{1, 3, 6}));
+  EXPECT_EQ(parts.part_count, 12u);
+  EXPECT_EQ(part_signature(parts, 0), "");
+  EXPECT_EQ(part_signature(parts, 4), "ab");
+  EXPECT_EQ(part_signature(parts, 7), "ac");
+  EXPECT_EQ(part_signature(parts, 11), "aabc");
+  EXPECT_EQ(part_mask(parts, 4), 0b0101u);
+  EXPECT_EQ(part_digit(parts, 7, 2), 1);
 }
 
 TEST(QueryParts, ComplementIsTheLastIndexMinusTheIndex) {
@@ -82,6 +98,7 @@ TEST(PresentParts, LookingUpAndScanningAgree) {
     add_word(word);
   }
   add_word("");
+  finish_adding_words();
   for (const char* query : queries) {
     query_parts parts = parts_of(query);
     present_parts looked_up = find_present_parts(parts, presence_search::look_up_each_part);
@@ -89,14 +106,24 @@ TEST(PresentParts, LookingUpAndScanningAgree) {
     EXPECT_EQ(described(looked_up), described(scanned)) << "query " << query;
     EXPECT_EQ(looked_up.bits, scanned.bits) << "query " << query;
     EXPECT_EQ(described(find_present_parts(parts)), described(scanned)) << "query " << query;
-    std::vector<std::string> expected;
-    for (std::uint32_t i = 1; i < parts.part_count; ++i) {
-      std::string signature = part_signature(parts, i);
-      if (auto words = find(signature))
-        expected.push_back(std::to_string(i) + " " + signature + " " + *words->begin() + " " +
-                           std::to_string(words->size()));
+  }
+  clear_dictionary();
+}
+
+// abbc has the letters a, b, c with 1, 2 and 1 copies: place values 1, 2 and 6.
+TEST(PresentParts, EveryPartTheDictionaryHoldsInIndexOrder) {
+  clear_dictionary();
+  for (const char* word : {"", "cab", "a", "ba", "x", "bb", "abbcc", "c", "abc", "ab", "abbcx"}) add_word(word);
+  finish_adding_words();
+  const std::vector<std::string> expected = {"1 a a 1", "3 ab ab 2", "4 bb bb 1", "6 c c 1", "9 abc abc 2"};
+  query_parts parts = parts_of("abbc");
+  for (presence_search how : {presence_search::look_up_each_part, presence_search::scan_dictionary}) {
+    present_parts present = find_present_parts(parts, how);
+    EXPECT_EQ(described(present), expected) << "search " << static_cast<int>(how);
+    for (std::uint32_t i = 0; i < parts.part_count; ++i) {
+      bool listed = i == 1 || i == 3 || i == 4 || i == 6 || i == 9;
+      EXPECT_EQ(is_present(present, i), listed) << "search " << static_cast<int>(how) << ", part " << i;
     }
-    EXPECT_EQ(described(scanned), expected) << "query " << query;
   }
   clear_dictionary();
 }

@@ -1,4 +1,5 @@
-// The parts of a query's signature, and which of them the dictionary holds.
+// The parts of a query's signature, and which of them the dictionary holds: what the
+// two-word and three-word searches pair up.
 //
 // A part is a sub-multiset of the query's letters. It is named by an index in a mixed
 // radix with one digit per distinct letter (the copies of that letter in the part), the
@@ -8,6 +9,14 @@
 //  - ordering parts by index is ordering them by the smallest split mask or assignment
 //    number that puts exactly those letters in one place, the order in which a walk over
 //    masks or assignment numbers first meets them.
+//
+// For example, the query signature aabc has the distinct letters a, b, c with 2, 1 and 1
+// copies, so its digits count 0..2, 0..1 and 0..1 copies and their place values (radix)
+// are 1, 3 and 3*2 = 6; there are 3*2*2 = 12 parts, indices 0 (the empty part) to 11
+// (aabc). The part ab has the digits a=1, b=1, c=0: index 1*1 + 1*3 + 0*6 = 4. Its
+// complement is 11-4 = 7 = 1*1 + 0*3 + 1*6, the part ac. The letters of aabc stand at
+// positions 0, 1 (a), 2 (b) and 3 (c), a letter's copies taken from its first position
+// on, so the mask of ab is bits 0 and 2, 0b0101.
 //
 // Promises: find_present_parts gives every non-empty part that is a dictionary signature,
 // in ascending index order, either by looking each part up or, when the query has more
@@ -30,10 +39,14 @@ struct query_parts {
   std::uint32_t part_count = 1;      // number of parts, the empty and the whole included
 };
 
-// The parts of a signature made of a..z only and of at most 20 bytes.
+// The parts of a signature.
+// REQUIRES: query_signature is plain lowercase, ascending, of at most 20 bytes.
 query_parts parts_of(std::string_view query_signature);
 
+// How many copies of the letter-th distinct letter part index holds.
 int part_digit(const query_parts& parts, std::uint32_t index, std::size_t letter);
+
+// The part's letters, ascending: a signature.
 std::string part_signature(const query_parts& parts, std::uint32_t index);
 
 // Bit i of a part's mask is set when the part holds the query signature's i-th letter,

@@ -1,4 +1,4 @@
-#include "search/sub_signatures.h"
+#include "search/query_parts.h"
 
 #include <algorithm>
 
