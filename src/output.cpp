@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
 
 #if defined(_WIN32)
 #define NOMINMAX
@@ -19,13 +20,18 @@
 
 namespace {
 
-// The one buffer of standard output. The program's output goes out through its own
-// buffer straight to the standard output descriptor: the library's stream layer cost
-// more than the lines themselves.
-std::string buffered;
-// How much of the buffer holds whole lines: a line cut short by exhausted memory was never
-// issued, so it is never written out.
-std::size_t issued_size = 0;
+// The one buffer of standard output, written straight to the standard output descriptor:
+// the library's stream layer cost more than the lines themselves. Lines are copied in
+// with memcpy, so the buffer is a plain block that grows only for a line longer than it.
+struct output_buffer {
+  std::unique_ptr<char[]> data;
+  std::size_t size = 0;
+  std::size_t capacity = 0;
+  // How much of it holds whole lines: a line cut short by exhausted memory was never
+  // issued, so it is never written out.
+  std::size_t issued = 0;
+};
+output_buffer buffered;
 std::string* capture_sink = nullptr;
 constexpr std::size_t buffer_limit = std::size_t{1} << 16;
 
@@ -65,9 +71,7 @@ void wait_until_writable() {
 #endif
 }
 
-void flush_output() {
-  const char* data = buffered.data();
-  std::size_t left = buffered.size();
+void write_out(const char* data, std::size_t left) {
   while (left > 0) {
     errno = 0;
     long written = write_standard_output(data, left);
@@ -80,15 +84,44 @@ void flush_output() {
     data += written;
     left -= static_cast<std::size_t>(written);
   }
-  buffered.clear();
-  issued_size = 0;
+}
+
+void flush_output() {
+  write_out(buffered.data.get(), buffered.issued);
+  buffered.size = buffered.issued = 0;
+}
+
+void grow_buffer(std::size_t extra) {
+  std::size_t capacity = buffered.capacity == 0 ? 2 * buffer_limit : 2 * buffered.capacity;
+  while (capacity - buffered.size < extra) capacity *= 2;
+  std::unique_ptr<char[]> grown(new char[capacity]);
+  if (buffered.size > 0) std::memcpy(grown.get(), buffered.data.get(), buffered.size);
+  buffered.data = std::move(grown);
+  buffered.capacity = capacity;
+}
+
+// Room for `extra` more bytes at the end of the buffer. The buffer is written out at
+// 64 KiB and starts at twice that, so it grows only for a line longer than 64 KiB.
+inline char* make_room(std::size_t extra) {
+  if (buffered.capacity - buffered.size < extra) grow_buffer(extra);
+  return buffered.data.get() + buffered.size;
+}
+
+void append(const char* bytes, std::size_t count) {
+  if (count == 0) return;
+  std::memcpy(make_room(count), bytes, count);
+  buffered.size += count;
 }
 
 // Called once a whole line is in the buffer.
 void line_issued(bool write_out_now) {
-  if (capture_sink) return;
-  issued_size = buffered.size();
-  if (write_out_now || buffered.size() >= buffer_limit) flush_output();
+  buffered.issued = buffered.size;
+  if (capture_sink) {
+    capture_sink->append(buffered.data.get(), buffered.size);
+    buffered.size = buffered.issued = 0;
+  } else if (write_out_now || buffered.size >= buffer_limit) {
+    flush_output();
+  }
 }
 
 // Exhausted memory ends the run through std::terminate, as any failure that escapes
@@ -97,8 +130,7 @@ void line_issued(bool write_out_now) {
 std::terminate_handler runtime_terminate = nullptr;
 
 [[noreturn]] void write_out_then_terminate() {
-  buffered.resize(issued_size);
-  flush_output();
+  if (!capture_sink) flush_output();
   runtime_terminate();
   std::abort();
 }
@@ -109,51 +141,63 @@ const bool terminate_handler_installed = [] {
   return true;
 }();
 
-std::string& sink() { return capture_sink ? *capture_sink : buffered; }
-
-void append_decimal(std::string& line, int value) {
+void append_decimal(int value) {
   char digits[12];
   char* first = digits + sizeof digits;
   long long magnitude = value < 0 ? -static_cast<long long>(value) : value;
   do *--first = static_cast<char>('0' + magnitude % 10);
   while ((magnitude /= 10) != 0);
   if (value < 0) *--first = '-';
-  line.append(first, static_cast<std::size_t>(digits + sizeof digits - first));
+  append(first, static_cast<std::size_t>(digits + sizeof digits - first));
+}
+
+// A format the program does not know how to print is a fault in the program itself.
+[[noreturn]] void fail_format(const char* format) {
+  std::fprintf(stderr, "anagrams: unsupported conversion in the format \"%s\"\n", format);
+  std::abort();
 }
 
 }  // namespace
 
 void print_formatted(const char* format, ...) {
-  // Only the three conversions the program's formats use: %s inserts a string's bytes, %d
-  // a signed decimal integer, %% a percent sign. A value is only ever inserted, never read
-  // as a format. Any other conversion, or a format ending in '%', is a fault in the
-  // program: it stops at once rather than print something else or read past the format.
-  std::string& line = sink();
+  // Only the conversions the program's formats use: %s inserts a string's bytes, %d a
+  // signed decimal integer, %% a percent sign. A value is only ever inserted, never read
+  // as a format.
   va_list arguments;
   va_start(arguments, format);
-  for (const char* p = format; *p != '\0'; ++p) {
-    if (*p != '%') {
-      line.push_back(*p);
-    } else if (*++p == 's') {
-      line.append(va_arg(arguments, const char*));
-    } else if (*p == 'd') {
-      append_decimal(line, va_arg(arguments, int));
-    } else if (*p == '%') {
-      line.push_back('%');
-    } else {
-      std::fputs("anagrams: unsupported conversion in the format \"", stderr);
-      std::fputs(format, stderr);
-      std::fputs("\"\n", stderr);
-      std::abort();
+  const char* p = format;
+  for (;;) {
+    const char* run = p;
+    while (*p != '\0' && *p != '%') ++p;
+    append(run, static_cast<std::size_t>(p - run));
+    if (*p == '\0') break;
+    switch (p[1]) {
+      case 's': {
+        const char* value = va_arg(arguments, const char*);
+        append(value, std::strlen(value));
+        break;
+      }
+      case 'd':
+        append_decimal(va_arg(arguments, int));
+        break;
+      case '%':
+        append("%", 1);
+        break;
+      default:
+        fail_format(format);
     }
+    p += 2;
   }
   va_end(arguments);
   line_issued(false);
 }
 
 void print_word_line(std::string_view prefix, std::string_view word) {
-  std::string& line = sink();
-  line.append(prefix).append(word).push_back('\n');
+  char* line = make_room(prefix.size() + word.size() + 1);
+  std::memcpy(line, prefix.data(), prefix.size());
+  if (!word.empty()) std::memcpy(line + prefix.size(), word.data(), word.size());
+  line[prefix.size() + word.size()] = '\n';
+  buffered.size += prefix.size() + word.size() + 1;
   line_issued(standard_output_is_terminal());
 }
 

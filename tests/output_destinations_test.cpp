@@ -90,6 +90,8 @@ TEST(EndToEndOutput, EveryDestinationGetsTheSameBytes) {
       {"non-blocking pipe drained slowly", output_kind::slow_non_blocking_pipe},
   };
   for (const destination& d : destinations) {
+    // Under Wine a terminal is Wine's console, which adds control sequences of its own.
+    if (d.kind == output_kind::terminal && launcher()) continue;
     run_options options;
     options.time_limit = hang_limit;
     options.stdout_kind = d.kind;
