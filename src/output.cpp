@@ -177,7 +177,7 @@ char* write_decimal(char* out, int value) {
 struct parsed_format {
   const char* format = nullptr;
   std::size_t conversions = 0;
-  std::size_t literal_size = 0;  // all literal runs together
+  std::size_t literal_size = 0;      // all literal runs together
   char conversion[max_conversions];  // 's', 'd' or '%'
   const char* literal[max_conversions + 1];
   std::size_t literal_length[max_conversions + 1];

@@ -102,20 +102,23 @@ part_facts facts_of(const query_parts& parts, const present_parts& present) {
 //   = (3^g2 + 3^(g1+g2) - 2) / 2.
 // lowest and middle are the digit rows (copies of each distinct letter) of the parts of
 // lowest and middle index; they need not be the parts whose signatures print first.
+constexpr std::array<std::uint32_t, longest_query + 1> power_of_three = [] {
+  std::array<std::uint32_t, longest_query + 1> powers{};
+  for (std::size_t k = 0; k < powers.size(); ++k) powers[k] = static_cast<std::uint32_t>(power_of(3, k));
+  return powers;
+}();
+static_assert(power_of(3, longest_query) <= 0xFFFFFFFFu);
+
+// What the j-th distinct letter adds to the first assignment number when in_group_2 of
+// its copies are in the part of lowest index and in_group_1 in the middle one.
+std::uint32_t letter_number(const query_parts& parts, std::size_t j, int in_group_2, int in_group_1) {
+  return (power_of_three[in_group_2] + power_of_three[in_group_1 + in_group_2] - 2) / 2 *
+         power_of_three[parts.first_position[j]];
+}
+
 std::uint32_t first_assignment_number(const query_parts& parts, const int* lowest, const int* middle) {
-  static constexpr std::array<std::uint32_t, longest_query + 1> power_of_three = [] {
-    std::array<std::uint32_t, longest_query + 1> powers{};
-    for (std::size_t k = 0; k < powers.size(); ++k) powers[k] = static_cast<std::uint32_t>(power_of(3, k));
-    return powers;
-  }();
-  static_assert(power_of(3, longest_query) <= 0xFFFFFFFFu);
   std::uint32_t number = 0;
-  for (std::size_t j = 0; j < parts.letters.size(); ++j) {
-    int in_group_2 = lowest[j];
-    int in_group_1 = middle[j];
-    std::uint32_t letter_value = (power_of_three[in_group_2] + power_of_three[in_group_1 + in_group_2] - 2) / 2;
-    number += letter_value * power_of_three[parts.first_position[j]];
-  }
+  for (std::size_t j = 0; j < parts.letters.size(); ++j) number += letter_number(parts, j, lowest[j], middle[j]);
   return number;
 }
 
@@ -165,20 +168,31 @@ void add_divisions_by_counting(const query_parts& parts, const present_parts& pr
   const int* lowest_digits = &facts.digits[lowest * letters];
   const std::uint32_t lowest_index = facts.index[lowest];
   const std::uint32_t rest = parts.part_count - 1 - lowest_index;
+  // The first assignment number follows the digits of the middle part as they count up:
+  // step[k][d] is what moving letter k's digit from d to d+1 adds to it.
   int limit[longest_query];
+  std::uint32_t step[longest_query][longest_query];
+  std::uint32_t number = 0;
+  for (std::size_t k = 0; k < letters; ++k) {
+    limit[k] = parts.copies[k] - lowest_digits[k];
+    number += letter_number(parts, k, lowest_digits[k], 0);
+    for (int d = 0; d < limit[k]; ++d)
+      step[k][d] = letter_number(parts, k, lowest_digits[k], d + 1) - letter_number(parts, k, lowest_digits[k], d);
+  }
   int digit[longest_query] = {};
-  for (std::size_t k = 0; k < letters; ++k) limit[k] = parts.copies[k] - lowest_digits[k];
   for (std::uint32_t b = 0;;) {
     if (b > rest / 2) break;
     if (b >= lowest_index && is_present(present, b) && is_present(present, rest - b))
-      divisions.push_back(pack(first_assignment_number(parts, lowest_digits, digit), lowest, facts.place[b]));
+      divisions.push_back(pack(number, lowest, facts.place[b]));
     std::size_t k = 0;
     while (k < letters && digit[k] == limit[k]) {
       b -= static_cast<std::uint32_t>(digit[k]) * parts.radix[k];
+      number -= letter_number(parts, k, lowest_digits[k], digit[k]) - letter_number(parts, k, lowest_digits[k], 0);
       digit[k] = 0;
       ++k;
     }
     if (k == letters) break;
+    number += step[k][digit[k]];
     ++digit[k];
     b += parts.radix[k];
   }
