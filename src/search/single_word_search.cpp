@@ -12,5 +12,5 @@ void search_single_word(std::string word) {
     return;
   }
   print_formatted("Single word : %d words\n", words->size());
-  print_words("  ", *words);
+  print_words("  ", *words, query.size());
 }

@@ -45,12 +45,30 @@ std::size_t lowest_place(division d) { return static_cast<std::size_t>((d >> pla
 std::size_t middle_place(division d) { return static_cast<std::size_t>(d & ((1u << place_bits) - 1)); }
 
 // What the search needs of each present part, in the order of the present list, kept
-// in flat arrays for the loop over pairs of parts.
+// in flat arrays for the loops over pairs of parts.
 struct part_facts {
   std::vector<std::uint32_t> index;
-  std::vector<std::uint32_t> mask;  // which letters of the query signature it holds
-  std::vector<int> digits;          // its copies of each distinct letter, a row per part
+  std::vector<std::uint32_t> mask;       // which letters of the query signature it holds
+  std::vector<int> digits;               // its copies of each distinct letter, a row per part
+  std::vector<std::uint32_t> place;      // by part index: its place in the list, if present
+  std::vector<std::uint32_t> rank;       // by place: where its signature sorts among them
+  std::vector<std::uint32_t> sub_parts;  // by place: how many parts fit inside its complement
 };
+
+// The place of every present part by index, and the rank of its signature.
+void index_places(const present_parts& present, part_facts& facts, std::uint32_t part_count) {
+  const std::vector<present_part>& list = present.list;
+  facts.place.assign(part_count, 0);
+  std::vector<std::uint32_t> by_signature(list.size());
+  for (std::uint32_t p = 0; p < list.size(); ++p) {
+    facts.place[list[p].index] = p;
+    by_signature[p] = p;
+  }
+  std::sort(by_signature.begin(), by_signature.end(),
+            [&](std::uint32_t a, std::uint32_t b) { return list[a].signature < list[b].signature; });
+  facts.rank.resize(list.size());
+  for (std::uint32_t r = 0; r < by_signature.size(); ++r) facts.rank[by_signature[r]] = r;
+}
 
 part_facts facts_of(const query_parts& parts, const present_parts& present) {
   part_facts facts;
@@ -58,8 +76,15 @@ part_facts facts_of(const query_parts& parts, const present_parts& present) {
   for (const present_part& part : present.list) {
     facts.index.push_back(part.index);
     facts.mask.push_back(part_mask(parts, part.index));
-    for (std::size_t j = 0; j < letters; ++j) facts.digits.push_back(part_digit(parts, part.index, j));
+    std::uint32_t sub_parts = 1;
+    for (std::size_t j = 0; j < letters; ++j) {
+      int digit = part_digit(parts, part.index, j);
+      facts.digits.push_back(digit);
+      sub_parts *= static_cast<std::uint32_t>(parts.copies[j] - digit + 1);
+    }
+    facts.sub_parts.push_back(sub_parts);
   }
+  index_places(present, facts, parts.part_count);
   return facts;
 }
 
@@ -77,63 +102,139 @@ part_facts facts_of(const query_parts& parts, const present_parts& present) {
 //   = (3^g2 + 3^(g1+g2) - 2) / 2.
 // lowest and middle are the digit rows (copies of each distinct letter) of the parts of
 // lowest and middle index; they need not be the parts whose signatures print first.
+constexpr std::array<std::uint32_t, longest_query + 1> power_of_three = [] {
+  std::array<std::uint32_t, longest_query + 1> powers{};
+  for (std::size_t k = 0; k < powers.size(); ++k) powers[k] = static_cast<std::uint32_t>(power_of(3, k));
+  return powers;
+}();
+static_assert(power_of(3, longest_query) <= 0xFFFFFFFFu);
+
+// What the j-th distinct letter adds to the first assignment number when in_group_2 of
+// its copies are in the part of lowest index and in_group_1 in the middle one.
+std::uint32_t letter_number(const query_parts& parts, std::size_t j, int in_group_2, int in_group_1) {
+  return (power_of_three[in_group_2] + power_of_three[in_group_1 + in_group_2] - 2) / 2 *
+         power_of_three[parts.first_position[j]];
+}
+
 std::uint32_t first_assignment_number(const query_parts& parts, const int* lowest, const int* middle) {
-  static constexpr std::array<std::uint32_t, longest_query + 1> power_of_three = [] {
-    std::array<std::uint32_t, longest_query + 1> powers{};
-    for (std::size_t k = 0; k < powers.size(); ++k) powers[k] = static_cast<std::uint32_t>(power_of(3, k));
-    return powers;
-  }();
-  static_assert(power_of(3, longest_query) <= 0xFFFFFFFFu);
   std::uint32_t number = 0;
-  for (std::size_t j = 0; j < parts.letters.size(); ++j) {
-    int in_group_2 = lowest[j];
-    int in_group_1 = middle[j];
-    std::uint32_t letter_value = (power_of_three[in_group_2] + power_of_three[in_group_1 + in_group_2] - 2) / 2;
-    number += letter_value * power_of_three[parts.first_position[j]];
-  }
+  for (std::size_t j = 0; j < parts.letters.size(); ++j) number += letter_number(parts, j, lowest[j], middle[j]);
   return number;
 }
 
-// Every division into three present parts, in the order of their first assignment numbers.
-std::vector<division> find_divisions(const query_parts& parts, const present_parts& present) {
-  const std::vector<present_part>& list = present.list;
-  part_facts facts = facts_of(parts, present);
-  std::size_t letters = parts.letters.size();
+// Divisions sorted by their first assignment numbers, which are all different and below
+// 3^14 < 2^24: three stable counting passes over 8 bits each, in place of a comparison
+// sort of millions of divisions.
+void sort_by_first_number(std::vector<division>& divisions) {
+  if (divisions.size() < 4096) {
+    std::sort(divisions.begin(), divisions.end());
+    return;
+  }
+  static_assert(power_of(3, longest_query - 1) <= (std::uint64_t{1} << 24));
+  std::vector<division> sorted(divisions.size());
+  for (int shift = 2 * place_bits; shift < 2 * place_bits + 24; shift += 8) {
+    std::size_t start[257] = {};
+    for (division d : divisions) ++start[((d >> shift) & 255) + 1];
+    for (std::size_t k = 1; k < 257; ++k) start[k] += start[k - 1];
+    for (division d : divisions) sorted[start[(d >> shift) & 255]++] = d;
+    divisions.swap(sorted);
+  }
+}
 
+// The divisions whose part of lowest index is the one at `lowest`: the parts b of the
+// present list with lowest <= b <= rest - b (by index) that fit inside rest, the
+// complement of lowest, and leave a present part over.
+void add_divisions_from_list(const query_parts& parts, const present_parts& present, const part_facts& facts,
+                             std::size_t lowest, std::vector<division>& divisions) {
+  const std::size_t letters = parts.letters.size();
+  const std::uint32_t* index = facts.index.data();
+  const std::uint32_t rest = parts.part_count - 1 - index[lowest];
+  const std::uint32_t outside_rest = ~part_mask(parts, rest);
+  const std::size_t end =
+      static_cast<std::size_t>(std::upper_bound(index + lowest, index + facts.index.size(), rest / 2) - index);
+  for (std::size_t j = lowest; j < end; ++j) {
+    if ((facts.mask[j] & outside_rest) != 0 || !is_present(present, rest - index[j])) continue;
+    divisions.push_back(
+        pack(first_assignment_number(parts, &facts.digits[lowest * letters], &facts.digits[j * letters]), lowest, j));
+  }
+}
+
+// The same divisions, found by counting through the parts that fit inside rest in
+// ascending index order, present or not: cheaper than the walk over the list when rest
+// has few parts and the list many, as when most parts of the query are words.
+void add_divisions_by_counting(const query_parts& parts, const present_parts& present, const part_facts& facts,
+                               std::size_t lowest, std::vector<division>& divisions) {
+  const std::size_t letters = parts.letters.size();
+  const int* lowest_digits = &facts.digits[lowest * letters];
+  const std::uint32_t lowest_index = facts.index[lowest];
+  const std::uint32_t rest = parts.part_count - 1 - lowest_index;
+  // The first assignment number follows the digits of the middle part as they count up:
+  // step[k][d] is what moving letter k's digit from d to d+1 adds to it.
+  int limit[longest_query];
+  std::uint32_t step[longest_query][longest_query];
+  std::uint32_t number = 0;
+  for (std::size_t k = 0; k < letters; ++k) {
+    limit[k] = parts.copies[k] - lowest_digits[k];
+    number += letter_number(parts, k, lowest_digits[k], 0);
+    for (int d = 0; d < limit[k]; ++d)
+      step[k][d] = letter_number(parts, k, lowest_digits[k], d + 1) - letter_number(parts, k, lowest_digits[k], d);
+  }
+  int digit[longest_query] = {};
+  for (std::uint32_t b = 0;;) {
+    if (b > rest / 2) break;
+    if (b >= lowest_index && is_present(present, b) && is_present(present, rest - b))
+      divisions.push_back(pack(number, lowest, facts.place[b]));
+    std::size_t k = 0;
+    while (k < letters && digit[k] == limit[k]) {
+      b -= static_cast<std::uint32_t>(digit[k]) * parts.radix[k];
+      number -= letter_number(parts, k, lowest_digits[k], digit[k]) - letter_number(parts, k, lowest_digits[k], 0);
+      digit[k] = 0;
+      ++k;
+    }
+    if (k == letters) break;
+    number += step[k][digit[k]];
+    ++digit[k];
+    b += parts.radix[k];
+  }
+}
+
+// Every division into three present parts, in the order of their first assignment numbers.
+std::vector<division> find_divisions(const query_parts& parts, const present_parts& present, const part_facts& facts) {
   // Each division is met once, as parts a <= b <= c by index, c what a and b leave over.
   std::vector<division> divisions;
-  const std::uint32_t* index = facts.index.data();
-  const std::uint32_t* mask = facts.mask.data();
-  std::uint32_t whole = parts.part_count - 1;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    std::uint32_t rest = whole - index[i];
-    if (index[i] > rest / 2) break;
-    std::uint32_t outside_rest = ~part_mask(parts, rest);
-    std::size_t end = static_cast<std::size_t>(std::upper_bound(index + i, index + list.size(), rest / 2) - index);
-    for (std::size_t j = i; j < end; ++j) {
-      if ((mask[j] & outside_rest) != 0 || !is_present(present, rest - index[j])) continue;
-      divisions.push_back(
-          pack(first_assignment_number(parts, &facts.digits[i * letters], &facts.digits[j * letters]), i, j));
-    }
+  const std::uint32_t whole = parts.part_count - 1;
+  for (std::size_t i = 0; i < facts.index.size(); ++i) {
+    std::uint32_t rest = whole - facts.index[i];
+    if (facts.index[i] > rest / 2) break;
+    std::size_t listed = static_cast<std::size_t>(
+        std::upper_bound(facts.index.begin() + static_cast<std::ptrdiff_t>(i), facts.index.end(), rest / 2) -
+        facts.index.begin() - static_cast<std::ptrdiff_t>(i));
+    if (facts.sub_parts[i] < listed)
+      add_divisions_by_counting(parts, present, facts, i, divisions);
+    else
+      add_divisions_from_list(parts, present, facts, i, divisions);
   }
-  std::sort(divisions.begin(), divisions.end());
+  sort_by_first_number(divisions);
   return divisions;
 }
 
-void print_division(const query_parts& parts, const present_parts& present, division d) {
-  const present_part& lowest = present.list[lowest_place(d)];
-  const present_part& middle = present.list[middle_place(d)];
-  const present_part& highest = part_at(present, parts.part_count - 1 - lowest.index - middle.index);
+void print_division(const query_parts& parts, const present_parts& present, const part_facts& facts, division d) {
+  std::uint32_t places[3] = {static_cast<std::uint32_t>(lowest_place(d)), static_cast<std::uint32_t>(middle_place(d)),
+                             0};
+  places[2] = facts.place[parts.part_count - 1 - facts.index[places[0]] - facts.index[places[1]]];
   // Printed in the order of their signatures, whatever the order of their indices.
-  std::array<const present_part*, 3> groups = {&lowest, &middle, &highest};
-  std::sort(groups.begin(), groups.end(),
-            [](const present_part* a, const present_part* b) { return a->signature < b->signature; });
-  print_formatted("  %s : %s : %s : %d*%d*%d entries\n", groups[0]->signature.c_str(), groups[1]->signature.c_str(),
-                  groups[2]->signature.c_str(), groups[0]->words.size(), groups[1]->words.size(),
-                  groups[2]->words.size());
-  print_words("    0:", groups[0]->words);
-  print_words("    1:", groups[1]->words);
-  print_words("    2:", groups[2]->words);
+  auto before = [&](std::uint32_t a, std::uint32_t b) { return facts.rank[a] < facts.rank[b]; };
+  if (before(places[1], places[0])) std::swap(places[0], places[1]);
+  if (before(places[2], places[1])) std::swap(places[1], places[2]);
+  if (before(places[1], places[0])) std::swap(places[0], places[1]);
+  const present_part& s0 = present.list[places[0]];
+  const present_part& s1 = present.list[places[1]];
+  const present_part& s2 = present.list[places[2]];
+  print_formatted("  %s : %s : %s : %d*%d*%d entries\n", s0.signature.c_str(), s1.signature.c_str(),
+                  s2.signature.c_str(), s0.words.size(), s1.words.size(), s2.words.size());
+  print_words("    0:", s0.words, s0.signature.size());
+  print_words("    1:", s1.words, s1.signature.size());
+  print_words("    2:", s2.words, s2.signature.size());
 }
 
 }  // namespace
@@ -152,5 +253,6 @@ void search_three_words(std::string word) {
   if (!is_plain_lowercase(query)) return;
   query_parts parts = parts_of(query);
   present_parts present = find_present_parts(parts);
-  for (division d : find_divisions(parts, present)) print_division(parts, present, d);
+  part_facts facts = facts_of(parts, present);
+  for (division d : find_divisions(parts, present, facts)) print_division(parts, present, facts, d);
 }

@@ -12,8 +12,8 @@ constexpr std::size_t longest_query = 20;
 void print_division(const present_part& first, const present_part& second) {
   print_formatted("  %s : %s : %d*%d entries\n", first.signature.c_str(), second.signature.c_str(), first.words.size(),
                   second.words.size());
-  print_words("    fm:", first.words);
-  print_words("    la:", second.words);
+  print_words("    fm:", first.words, first.signature.size());
+  print_words("    la:", second.words, second.signature.size());
 }
 
 }  // namespace
