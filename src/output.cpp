@@ -9,8 +9,12 @@
 #include <memory>
 
 #if defined(_WIN32)
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
+#endif
 #include <io.h>
 #include <windows.h>
 #else
@@ -21,8 +25,8 @@
 namespace {
 
 // The one buffer of standard output, written straight to the standard output descriptor:
-// the library's stream layer cost more than the lines themselves. Lines are copied in
-// with memcpy, so the buffer is a plain block that grows only for a line longer than it.
+// the library's stream layer cost more than the lines themselves. Each line is copied
+// into room made for it at once, so the buffer is a plain block of bytes.
 struct output_buffer {
   std::unique_ptr<char[]> data;
   std::size_t size = 0;
@@ -223,7 +227,7 @@ const parsed_format& parsed_format_of(const char* format) {
 void print_formatted(const char* format, ...) {
   // Only the conversions the program's formats use: %s inserts a string's bytes, %d a
   // signed decimal integer, %% a percent sign. A value is only ever inserted, never read
-  // as a format.
+  // as a format; any other conversion stops the program (parse_format).
   const parsed_format& parsed = parsed_format_of(format);
   struct value {
     const char* bytes;

@@ -30,7 +30,11 @@
 #define ANAGRAMS_PRINTF_FORMAT(a, b)
 #endif
 
-// Prints one formatted line (the format carries its own line feed).
+// Prints one formatted line (the format carries its own line feed). The conversions are
+// %s, %d and %%; any other, or a '%' that ends the format, is a fault of the program's,
+// which stops it with a message on standard error.
+// REQUIRES: format is a string literal: each format is cut up once and then known by its
+// address.
 void print_formatted(const char* format, ...) ANAGRAMS_PRINTF_FORMAT(1, 2);
 
 // Writes prefix, word and a line feed; on a terminal, writes it out at once.
