@@ -44,6 +44,19 @@ division pack(std::uint32_t first_number, std::size_t lowest_place, std::size_t 
 std::size_t lowest_place(division d) { return static_cast<std::size_t>((d >> place_bits) & ((1u << place_bits) - 1)); }
 std::size_t middle_place(division d) { return static_cast<std::size_t>(d & ((1u << place_bits) - 1)); }
 
+int lowest_bit(std::uint64_t bits) {
+#if defined(__GNUC__)
+  return __builtin_ctzll(bits);
+#else
+  int bit = 0;
+  while ((bits & 1) == 0) {
+    bits >>= 1;
+    ++bit;
+  }
+  return bit;
+#endif
+}
+
 // What the search needs of each present part, in the order of the present list, kept
 // in flat arrays for the loops over pairs of parts.
 struct part_facts {
@@ -53,7 +66,23 @@ struct part_facts {
   std::vector<std::uint32_t> place;      // by part index: its place in the list, if present
   std::vector<std::uint32_t> rank;       // by place: where its signature sorts among them
   std::vector<std::uint32_t> sub_parts;  // by place: how many parts fit inside its complement
+  // The list's places as bit sets, one per position of the query signature: bit j of
+  // set p (words_per_set 64-bit words from holding[p * words_per_set]) is set when the
+  // part at place j holds the letter at position p.
+  std::size_t words_per_set = 0;
+  std::vector<std::uint64_t> holding;
 };
+
+void index_positions(const query_parts& parts, part_facts& facts) {
+  std::size_t positions = 0;
+  for (int copies : parts.copies) positions += static_cast<std::size_t>(copies);
+  facts.words_per_set = (facts.mask.size() + 63) / 64;
+  facts.holding.assign(positions * facts.words_per_set, 0);
+  for (std::size_t j = 0; j < facts.mask.size(); ++j)
+    for (std::uint32_t m = facts.mask[j]; m != 0; m &= m - 1)
+      facts.holding[static_cast<std::size_t>(lowest_bit(m)) * facts.words_per_set + j / 64] |= std::uint64_t{1}
+                                                                                               << (j % 64);
+}
 
 // The place of every present part by index, and the rank of its signature.
 void index_places(const present_parts& present, part_facts& facts, std::uint32_t part_count) {
@@ -85,6 +114,7 @@ part_facts facts_of(const query_parts& parts, const present_parts& present) {
     facts.sub_parts.push_back(sub_parts);
   }
   index_places(present, facts, parts.part_count);
+  index_positions(parts, facts);
   return facts;
 }
 
@@ -142,20 +172,35 @@ void sort_by_first_number(std::vector<division>& divisions) {
 }
 
 // The divisions whose part of lowest index is the one at `lowest`: the parts b of the
-// present list with lowest <= b <= rest - b (by index) that fit inside rest, the
-// complement of lowest, and leave a present part over.
+// present list, at places lowest..end-1 (so lowest <= b <= rest - b by index), that fit
+// inside rest, the complement of lowest, and leave a present part over. A part fits when
+// it holds no letter at a position outside rest: a few bit-set operations settle 64
+// places at once.
 void add_divisions_from_list(const query_parts& parts, const present_parts& present, const part_facts& facts,
-                             std::size_t lowest, std::vector<division>& divisions) {
+                             std::size_t lowest, std::size_t end, std::vector<division>& divisions) {
+  if (end <= lowest) return;
   const std::size_t letters = parts.letters.size();
   const std::uint32_t* index = facts.index.data();
   const std::uint32_t rest = parts.part_count - 1 - index[lowest];
-  const std::uint32_t outside_rest = ~part_mask(parts, rest);
-  const std::size_t end =
-      static_cast<std::size_t>(std::upper_bound(index + lowest, index + facts.index.size(), rest / 2) - index);
-  for (std::size_t j = lowest; j < end; ++j) {
-    if ((facts.mask[j] & outside_rest) != 0 || !is_present(present, rest - index[j])) continue;
-    divisions.push_back(
-        pack(first_assignment_number(parts, &facts.digits[lowest * letters], &facts.digits[j * letters]), lowest, j));
+  const std::size_t positions = facts.holding.size() / facts.words_per_set;
+  const std::uint32_t outside_rest = ~part_mask(parts, rest) & ((std::uint32_t{1} << positions) - 1);
+  const std::uint64_t* outside_sets[longest_query];
+  std::size_t outside_count = 0;
+  for (std::uint32_t m = outside_rest; m != 0; m &= m - 1)
+    outside_sets[outside_count++] = &facts.holding[static_cast<std::size_t>(lowest_bit(m)) * facts.words_per_set];
+  const std::size_t first_word = lowest / 64;
+  const std::size_t last_word = (end - 1) / 64;
+  for (std::size_t w = first_word; w <= last_word; ++w) {
+    std::uint64_t fits = ~std::uint64_t{0};
+    for (std::size_t k = 0; k < outside_count; ++k) fits &= ~outside_sets[k][w];
+    if (w == first_word) fits &= ~std::uint64_t{0} << (lowest % 64);
+    if (w == last_word && end % 64 != 0) fits &= (std::uint64_t{1} << (end % 64)) - 1;
+    for (; fits != 0; fits &= fits - 1) {
+      std::size_t j = w * 64 + static_cast<std::size_t>(lowest_bit(fits));
+      if (!is_present(present, rest - index[j])) continue;
+      divisions.push_back(
+          pack(first_assignment_number(parts, &facts.digits[lowest * letters], &facts.digits[j * letters]), lowest, j));
+    }
   }
 }
 
@@ -206,13 +251,19 @@ std::vector<division> find_divisions(const query_parts& parts, const present_par
   for (std::size_t i = 0; i < facts.index.size(); ++i) {
     std::uint32_t rest = whole - facts.index[i];
     if (facts.index[i] > rest / 2) break;
-    std::size_t listed = static_cast<std::size_t>(
+    std::size_t end = static_cast<std::size_t>(
         std::upper_bound(facts.index.begin() + static_cast<std::ptrdiff_t>(i), facts.index.end(), rest / 2) -
-        facts.index.begin() - static_cast<std::ptrdiff_t>(i));
-    if (facts.sub_parts[i] < listed)
+        facts.index.begin());
+    // The walk over the list costs an operation per 64 places for each letter the part
+    // at i holds, and a little more; counting takes a step for each part below rest / 2
+    // that fits inside rest, about half of those that fit.
+    std::size_t held = 0;
+    for (std::uint32_t m = facts.mask[i]; m != 0; m &= m - 1) ++held;
+    std::size_t list_cost = (end - i + 63) / 64 * (held + 2);
+    if (facts.sub_parts[i] / 2 < list_cost)
       add_divisions_by_counting(parts, present, facts, i, divisions);
     else
-      add_divisions_from_list(parts, present, facts, i, divisions);
+      add_divisions_from_list(parts, present, facts, i, end, divisions);
   }
   sort_by_first_number(divisions);
   return divisions;
