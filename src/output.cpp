@@ -142,14 +142,29 @@ const bool terminate_handler_installed = [] {
 // The most conversions one format may hold; the program's formats have at most six.
 constexpr std::size_t max_conversions = 8;
 
-// Lines are made of a few short strings: a plain loop beats a library call for so few
-// bytes.
+// Lines are made of a few short strings. A short copy is done as two copies of a fixed
+// size that overlap in the middle (each a single load and store), never reading or
+// writing outside the count bytes; only a long one calls the library.
 inline void copy_bytes(char* to, const char* from, std::size_t count) {
-  if (count > 32) {
-    std::memcpy(to, from, count);
-    return;
+  if (count >= 8) {
+    if (count > 32) {
+      std::memcpy(to, from, count);
+    } else if (count > 16) {
+      std::memcpy(to, from, 16);
+      std::memcpy(to + count - 16, from + count - 16, 16);
+    } else {
+      std::memcpy(to, from, 8);
+      std::memcpy(to + count - 8, from + count - 8, 8);
+    }
+  } else if (count >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + count - 4, from + count - 4, 4);
+  } else if (count >= 2) {
+    std::memcpy(to, from, 2);
+    std::memcpy(to + count - 2, from + count - 2, 2);
+  } else if (count == 1) {
+    *to = *from;
   }
-  for (std::size_t i = 0; i < count; ++i) to[i] = from[i];
 }
 
 // Writes value in decimal at out (at most 11 bytes); returns the end.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "dictionary/signature_dictionary.h"
@@ -103,6 +104,57 @@ TEST_F(Search, AgreesWithTheLiteralWalkOnLongQueries) {
     std::string query = random_word(pick, length, letters);
     ASSERT_EQ(program_output(query), literal_output(query))
         << "length " << length << ", query " << query << ", words " << joined(words);
+  }
+}
+
+// Every sub-multiset of letters (given in ascending order), as words in ascending order.
+std::vector<std::string> every_part_of(const std::string& letters) {
+  std::vector<std::string> parts{""};
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    // A repeated letter extends only the parts that took its previous copy.
+    std::size_t count = parts.size();
+    for (std::size_t k = 0; k < count; ++k)
+      if (i == 0 || letters[i] != letters[i - 1] || (!parts[k].empty() && parts[k].back() == letters[i]))
+        parts.push_back(parts[k] + letters[i]);
+  }
+  parts.erase(parts.begin());
+  return parts;
+}
+
+int three_word_divisions(const std::string& output) {
+  int divisions = 0;
+  for (std::size_t at = output.find(" entries\n"); at != std::string::npos; at = output.find(" entries\n", at + 1)) {
+    std::size_t line = output.rfind('\n', at) + 1;
+    if (std::count(output.begin() + static_cast<std::ptrdiff_t>(line), output.begin() + static_cast<std::ptrdiff_t>(at),
+                   '*') == 2)
+      ++divisions;
+  }
+  return divisions;
+}
+
+// Queries with thousands of three-word divisions, which the search puts in order other
+// than one by one: when they are many for the query's length, and when they are few.
+TEST_F(Search, AgreesWithTheLiteralWalkWhereDivisionsAreMany) {
+  std::mt19937 pick(4096);
+  std::vector<std::string> half_of_twelve;
+  for (const std::string& part : every_part_of("abcdefghijkl"))
+    if (pick() % 2 == 0) half_of_twelve.push_back(part);
+  struct many_case {
+    const char* name;
+    std::vector<std::string> words;
+    std::string query;
+    int at_least;  // divisions into three parts
+  } cases[] = {
+      {"every part of ten letters", every_part_of("abcdefghij"), "jihgfedcba", 9330},
+      {"half the parts of twelve letters", half_of_twelve, "abcdefghijkl", 4096},
+      {"every part of six letters twice", every_part_of("aabbccddeeff"), "fedcbafedcba", 4096},
+  };
+  for (const many_case& c : cases) {
+    forget_words();
+    add_words(c.words);
+    std::string printed = program_output(c.query);
+    EXPECT_GE(three_word_divisions(printed), c.at_least) << "case " << c.name;
+    EXPECT_TRUE(printed == literal_output(c.query)) << "case " << c.name << ": the outputs differ";
   }
 }
 

@@ -153,14 +153,27 @@ std::uint32_t first_assignment_number(const query_parts& parts, const int* lowes
 }
 
 // Divisions sorted by their first assignment numbers, which are all different and below
-// 3^14 < 2^24: three stable counting passes over 8 bits each, in place of a comparison
-// sort of millions of divisions.
-void sort_by_first_number(std::vector<division>& divisions) {
+// bound = 3^(n-1) < 2^24 for a query of n letters. When they fill a good part of that
+// range, each is put at its number in a table and the table read in order; otherwise
+// three stable counting passes over 8 bits each. Either beats a comparison sort of
+// millions of divisions.
+void sort_by_first_number(std::vector<division>& divisions, std::uint32_t bound) {
   if (divisions.size() < 4096) {
     std::sort(divisions.begin(), divisions.end());
     return;
   }
   static_assert(power_of(3, longest_query - 1) <= (std::uint64_t{1} << 24));
+  if (divisions.size() >= bound / 4) {
+    // What a division keeps below its number is its two places, less than 2^31.
+    constexpr std::uint32_t no_division = 0xFFFFFFFFu;
+    std::vector<std::uint32_t> places_by_number(bound, no_division);
+    for (division d : divisions) places_by_number[d >> (2 * place_bits)] = static_cast<std::uint32_t>(d);
+    std::size_t k = 0;
+    for (std::uint32_t number = 0; number < bound; ++number)
+      if (places_by_number[number] != no_division)
+        divisions[k++] = (std::uint64_t{number} << (2 * place_bits)) | places_by_number[number];
+    return;
+  }
   std::vector<division> sorted(divisions.size());
   for (int shift = 2 * place_bits; shift < 2 * place_bits + 24; shift += 8) {
     std::size_t start[257] = {};
@@ -265,7 +278,8 @@ std::vector<division> find_divisions(const query_parts& parts, const present_par
     else
       add_divisions_from_list(parts, present, facts, i, end, divisions);
   }
-  sort_by_first_number(divisions);
+  std::size_t letter_count = static_cast<std::size_t>(parts.first_position.back() + parts.copies.back());
+  sort_by_first_number(divisions, power_of_three[letter_count - 1]);
   return divisions;
 }
 
