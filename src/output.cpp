@@ -237,40 +237,17 @@ const parsed_format& parsed_format_of(const char* format) {
   return slot;
 }
 
-}  // namespace
+// A value for one conversion: bytes to insert, or a number (bytes == nullptr), with the
+// most bytes it can take.
+struct format_value {
+  const char* bytes;
+  std::size_t size;
+  int number;
+};
 
-void print_formatted(const char* format, ...) {
-  // Only the conversions the program's formats use: %s inserts a string's bytes, %d a
-  // signed decimal integer, %% a percent sign. A value is only ever inserted, never read
-  // as a format; any other conversion stops the program (parse_format).
-  const parsed_format& parsed = parsed_format_of(format);
-  struct value {
-    const char* bytes;
-    std::size_t size;
-    int number;
-  };
-  value values[max_conversions];
-  std::size_t size = parsed.literal_size;
-  va_list arguments;
-  va_start(arguments, format);
-  for (std::size_t i = 0; i < parsed.conversions; ++i) {
-    value& v = values[i];
-    if (parsed.conversion[i] == 's') {
-      v.bytes = va_arg(arguments, const char*);
-      v.size = std::strlen(v.bytes);
-    } else if (parsed.conversion[i] == 'd') {
-      v.bytes = nullptr;
-      v.number = va_arg(arguments, int);
-      v.size = 11;
-    } else {
-      v.bytes = "%";
-      v.size = 1;
-    }
-    size += v.size;
-  }
-  va_end(arguments);
-
-  // Room is made once for the whole line, so the copies need no checks.
+// Puts the line together at the end of the buffer. Room is made once for the whole
+// line, at most size bytes, so the copies need no checks.
+void write_formatted(const parsed_format& parsed, const format_value* values, std::size_t size) {
   char* out = make_room(size);
   for (std::size_t i = 0; i < parsed.conversions; ++i) {
     copy_bytes(out, parsed.literal[i], parsed.literal_length[i]);
@@ -285,6 +262,36 @@ void print_formatted(const char* format, ...) {
   copy_bytes(out, parsed.literal[parsed.conversions], parsed.literal_length[parsed.conversions]);
   out += parsed.literal_length[parsed.conversions];
   buffered.size = static_cast<std::size_t>(out - buffered.data.get());
+}
+
+}  // namespace
+
+void print_formatted(const char* format, ...) {
+  // Only the conversions the program's formats use: %s inserts a string's bytes, %d a
+  // signed decimal integer, %% a percent sign. A value is only ever inserted, never read
+  // as a format; any other conversion stops the program (parse_format).
+  const parsed_format& parsed = parsed_format_of(format);
+  format_value values[max_conversions];
+  std::size_t size = parsed.literal_size;
+  va_list arguments;
+  va_start(arguments, format);
+  for (std::size_t i = 0; i < parsed.conversions; ++i) {
+    format_value& v = values[i];
+    if (parsed.conversion[i] == 's') {
+      v.bytes = va_arg(arguments, const char*);
+      v.size = std::strlen(v.bytes);
+    } else if (parsed.conversion[i] == 'd') {
+      v.bytes = nullptr;
+      v.number = va_arg(arguments, int);
+      v.size = 11;
+    } else {
+      v.bytes = "%";
+      v.size = 1;
+    }
+    size += v.size;
+  }
+  va_end(arguments);
+  write_formatted(parsed, values, size);
   line_issued(false);
 }
 
