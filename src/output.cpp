@@ -46,7 +46,12 @@ constexpr std::size_t buffer_limit = std::size_t{1} << 16;
 
 bool standard_output_is_terminal() {
 #if defined(_WIN32)
-  static const bool terminal = _isatty(1) != 0;
+  // _isatty also holds for NUL, printers and serial ports; only a console has a person
+  // watching it.
+  static const bool terminal = [] {
+    DWORD mode = 0;
+    return _isatty(1) != 0 && GetConsoleMode(reinterpret_cast<HANDLE>(_get_osfhandle(1)), &mode) != 0;
+  }();
 #else
   static const bool terminal = isatty(1) != 0;
 #endif
@@ -64,7 +69,9 @@ long write_standard_output(const char* data, std::size_t size) {
 }
 
 // Standard output can be a non-blocking pipe (that flag belongs to the open pipe, so
-// whoever shares it can set it): a full pipe is a reason to wait, not a failure.
+// whoever shares it can set it): a full pipe is a reason to wait, not a failure. (The
+// Windows runtime reports a full pipe in no-wait mode otherwise, if at all; such pipes
+// are rare there.)
 void wait_until_writable() {
 #if defined(_WIN32)
   Sleep(1);
@@ -313,4 +320,8 @@ int finish_output() {
   return 0;
 }
 
-void capture_output(std::string* sink) { capture_sink = sink; }
+void capture_output(std::string* sink) {
+  // What was printed before goes where it was meant to go, not into the new sink.
+  if (!capture_sink) flush_output();
+  capture_sink = sink;
+}

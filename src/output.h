@@ -5,20 +5,20 @@
 // %s and %d take the values; a file name or a query word only ever fills a %s), and
 // word-listing lines (a prefix, a word and a line feed).
 //
-// When standard output is a terminal, each word-listing line is written out at once,
-// with every line issued before it, so a person sees a long report as it is found. To a
-// file, a pipe or a socket only the bytes and their order matter: output then goes out
-// in blocks of 64 KiB or more, and at the end of each query word's report, so a reader
-// of a pipe gets each report whole as soon as it is complete. The bytes are the same
-// either way.
+// When standard output is a terminal (on Windows, a console), each word-listing line is
+// written out at once, with every line issued before it, so a person sees a long report
+// as it is found. To a file, a pipe or a socket only the bytes and their order matter:
+// output then goes out in blocks of 64 KiB or more, and at the end of each query word's
+// report, so a reader of a pipe gets each report whole as soon as it is complete. The
+// bytes are the same either way.
 //
 // Nothing issued is lost however the run ends, short of being killed: at the normal end
 // (finish_output), when memory runs out (the buffer is written out before the runtime
 // ends the process abnormally), and when standard output cannot take more for a while
-// (a non-blocking pipe: the program waits until it can). A write that fails for real (a
-// full disk, a closed standard output) ends the process: one line on standard error,
-// "anagrams: write error: " and the system's reason, and exit status 1, with nothing
-// further written. A run whose output was lost is never reported as a success.
+// (a non-blocking pipe on POSIX: the program waits until it can). A write that fails for
+// real (a full disk, a closed standard output) ends the process: one line on standard
+// error, "anagrams: write error: " and the system's reason, and exit status 1, with
+// nothing further written. A run whose output was lost is never reported as a success.
 #pragma once
 
 #include <string>
