@@ -316,7 +316,7 @@ void end_report() {
 }
 
 int finish_output() {
-  if (!capture_sink) flush_output();
+  end_report();
   return 0;
 }
 

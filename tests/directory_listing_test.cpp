@@ -11,8 +11,6 @@
 
 #if defined(_WIN32)
 #include <windows.h>
-
-#include <fstream>
 #endif
 
 namespace {
@@ -95,7 +93,7 @@ TEST(DirectoryListing, WideNamesKeepTheirOwnCharacters) {
       {L"euro\u20AC", "euro\x80", false},
   };
   test_folder folder;
-  for (const wide_case& c : cases) std::ofstream(std::filesystem::path(folder.folder.path()) / c.native, std::ios::binary) << "a\n";
+  for (const wide_case& c : cases) folder.write_native(c.native, "a\n");
   std::map<std::wstring, std::vector<directory_entry>> listed;
   list_directory_entries([&listed](const directory_entry& entry) { listed[entry.native].push_back(entry); });
   for (const wide_case& c : cases) {

@@ -5,7 +5,6 @@
 // 1252, with '?' for each character the code page lacks.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,12 +15,10 @@ namespace {
 
 bool windows_program() { return line_end() == "\r\n"; }
 
-// An entry's name in UTF-8 (as Linux holds it and Wine reads it), the name the program
-// prints for it on each platform, its bytes, and its count line's number (none: never
-// listed).
+// An entry's name in UTF-8 (as Linux holds it and prints it, and as Wine reads it), the
+// name the Windows program prints for it, its bytes, and its count line's number.
 struct named_file {
   std::string utf8_name;
-  std::string linux_name;
   std::string windows_name;
   std::string bytes;
   int count;  // -1: not a word list
@@ -34,8 +31,6 @@ struct names_case {
   std::string expected_blocks;
 };
 
-// The count lines come in the listing's order, which is the platform's: they are compared
-// as a sorted list, everything from the total line on byte for byte.
 void check_names_case(const names_case& c) {
   temporary_folder folder;
   for (const named_file& file : c.files) folder.write_file(file.utf8_name, file.bytes);
@@ -45,29 +40,10 @@ void check_names_case(const names_case& c) {
   int total = 0;
   for (const named_file& file : c.files) {
     if (file.count < 0) continue;
-    const std::string& printed = windows_program() ? file.windows_name : file.linux_name;
-    expected_counts.push_back(printed + " : " + std::to_string(file.count) + " words" + line_end());
+    expected_counts.push_back(count_line(windows_program() ? file.windows_name : file.utf8_name, file.count));
     total += file.count;
   }
-  std::sort(expected_counts.begin(), expected_counts.end());
-  const std::string rest = with_line_ends("--total : " + std::to_string(total) + " words\n" + c.expected_blocks);
-
-  const std::string& output = result.standard_output;
-  std::size_t total_at = output.find("--total : ");
-  ASSERT_NE(total_at, std::string::npos) << "case " << c.name << ": " << output;
-  std::vector<std::string> counts;
-  for (std::size_t start = 0; start < total_at;) {
-    std::size_t end = output.find(line_end(), start);
-    if (end == std::string::npos || end > total_at)
-      end = total_at;
-    else
-      end += line_end().size();
-    counts.push_back(output.substr(start, end - start));
-    start = end;
-  }
-  std::sort(counts.begin(), counts.end());
-  EXPECT_EQ(counts, expected_counts) << "case " << c.name;
-  EXPECT_EQ(output.substr(total_at), rest) << "case " << c.name;
+  expect_loading_output(result.standard_output, expected_counts, total_line(total) + c.expected_blocks, c.name);
   EXPECT_TRUE(result.exited) << "case " << c.name;
   EXPECT_EQ(result.exit_status, 0) << "case " << c.name;
 }
@@ -84,21 +60,21 @@ const std::string fullwidth_listen =             // U+FF4C U+FF49 U+FF53 U+FF54 
 
 TEST(EndToEndNames, EachListIsReadOnceForItselfAndPrintedWithoutLookAlikes) {
   const std::string nothing_in_delta =
-      block("delta", "Single word : 0 words\n", "", "");  // delta is only in the list never read
+      block("delta", no_single_word, nothing_found, nothing_found);  // delta is only in the list never read
   check_names_case({"names beyond ASCII",
                     {
-                        {"s" + l_stroke + "owa01", "s" + l_stroke + "owa01", "s?owa01", "slowa\n", 1},
-                        {"pll09", "pll09", "pll09", "alpha\n", 1},
-                        {"pl" + l_stroke + "09", "pl" + l_stroke + "09", "pl?09", "beta\ngamma\n", 2},
-                        {"full" + fullwidth_0 + fullwidth_1, "", "", "delta\n", -1},
-                        {"full01", "full01", "full01", "epsilon\nzeta\neta\n", 3},
-                        {"jp" + sun + "08", "jp" + sun + "08", "jp?08", "theta\niota\nkappa\nlambda\n", 4},
-                        {"jp" + book + "08", "jp" + book + "08", "jp?08", "mu\nnu\nxi\nomicron\npi\n", 5},
-                        {"caf" + e_acute + "01", "caf" + e_acute + "01",
+                        {"s" + l_stroke + "owa01", "s?owa01", "slowa\n", 1},
+                        {"pll09", "pll09", "alpha\n", 1},
+                        {"pl" + l_stroke + "09", "pl?09", "beta\ngamma\n", 2},
+                        {"full" + fullwidth_0 + fullwidth_1, "", "delta\n", -1},
+                        {"full01", "full01", "epsilon\nzeta\neta\n", 3},
+                        {"jp" + sun + "08", "jp?08", "theta\niota\nkappa\nlambda\n", 4},
+                        {"jp" + book + "08", "jp?08", "mu\nnu\nxi\nomicron\npi\n", 5},
+                        {"caf" + e_acute + "01",
                          "caf\xE9"
                          "01",
                          "rho\nsigma\ntau\n", 3},
-                        {"plain42", "plain42", "plain42", "chi\nphi\n", 2},
+                        {"plain42", "plain42", "chi\nphi\n", 2},
                     },
                     {"delta"},
                     nothing_in_delta});
@@ -107,34 +83,35 @@ TEST(EndToEndNames, EachListIsReadOnceForItselfAndPrintedWithoutLookAlikes) {
 TEST(EndToEndNames, DeviceNamesAreDevicesOnWindowsOnly) {
   // Linux has no such names: there these are ordinary lists.
   const int count = windows_program() ? 0 : 1;
-  check_names_case(
-      {"device names",
-       {
-           {"NUL.10", "NUL.10", "NUL.10", "nul\n", count},
-           {"CON.11", "CON.11", "CON.11", "con\n", count},
-           {"words12", "words12", "words12", "word\n", 1},
-       },
-       {"lun"},
-       block("lun", "Single word : " + std::to_string(count) + " words\n" + (count ? "  nul\n" : ""), "", "")});
+  check_names_case({"device names",
+                    {
+                        {"NUL.10", "NUL.10", "nul\n", count},
+                        {"CON.11", "CON.11", "con\n", count},
+                        {"words12", "words12", "word\n", 1},
+                    },
+                    {"lun"},
+                    block("lun", "Single word : " + std::to_string(count) + " words\n" + (count ? "  nul\n" : ""),
+                          nothing_found, nothing_found)});
 }
 
 TEST(EndToEndNames, QueryWordsAreSearchedAsTyped) {
   const std::string listen_silent = "Single word : 2 words\n  listen\n  silent\n";
-  const std::string none = "Single word : 0 words\n";
+  const std::string en_list = "  en : ilst : 1*1 entries\n    fm:en\n    la:list\n";
   // Linux searches the UTF-8 bytes; Windows the code page's spelling, so neither finds
   // listen for a word that only looks like it.
   const std::string l_stroke_query = windows_program() ? "?isten" : l_stroke + "isten";
   const std::string fullwidth_query = windows_program() ? "??????" : fullwidth_listen;
   const std::string cafe_query = windows_program() ? "caf\xE9" : "caf" + e_acute;
   // 18 bytes on Linux: too long for three words; 6 on Windows.
-  const std::string fullwidth_three = windows_program() ? "" : "sorry, too long word.\n";
+  const std::string fullwidth_three = windows_program() ? nothing_found : too_long;
   check_names_case({"queries beyond ASCII",
-                    {{"words01", "words01", "words01", "listen\nsilent\nen\nlist\n", 4}},
-                    {"\xC5\x82isten", fullwidth_listen, "caf" + e_acute, "listen", "tinsel"},
-                    block(l_stroke_query, none, "", "") + block(fullwidth_query, none, "", fullwidth_three) +
-                        block(cafe_query, none, "", "") +
-                        block("listen", listen_silent, "  en : ilst : 1*1 entries\n    fm:en\n    la:list\n", "") +
-                        block("tinsel", listen_silent, "  en : ilst : 1*1 entries\n    fm:en\n    la:list\n", "")});
+                    {{"words01", "words01", "listen\nsilent\nen\nlist\n", 4}},
+                    {l_stroke + "isten", fullwidth_listen, "caf" + e_acute, "listen", "tinsel"},
+                    block(l_stroke_query, no_single_word, nothing_found, nothing_found) +
+                        block(fullwidth_query, no_single_word, nothing_found, fullwidth_three) +
+                        block(cafe_query, no_single_word, nothing_found, nothing_found) +
+                        block("listen", listen_silent, en_list, nothing_found) +
+                        block("tinsel", listen_silent, en_list, nothing_found)});
 }
 
 }  // namespace

@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
-
-using program_runner::launcher;
-using program_runner::line_end;
+#include <iterator>
 
 std::string block(const std::string& query, const std::string& single, const std::string& two,
                   const std::string& three) {
@@ -43,11 +42,45 @@ bool sanitized() {
   return value != nullptr && std::string(value) == "1";
 }
 
-void expect_clean_exit(const program_runner::run_result& result, const std::string& case_name) {
-  EXPECT_FALSE(result.timed_out) << "case " << case_name << ": still running at the time limit, killed";
+run_options with_time_limit(run_options options) {
+  options.time_limit = hang_limit;
+  return options;
+}
+
+void expect_no_hang(const run_result& result, const std::string& case_name) {
+  EXPECT_FALSE(result.timed_out) << "case " << case_name << ": still running after " << hang_limit.count()
+                                 << " s, killed";
+}
+
+void expect_clean_exit(const run_result& result, const std::string& case_name) {
+  expect_no_hang(result, case_name);
   EXPECT_TRUE(result.exited) << "case " << case_name << ": killed by signal " << result.signal_number;
   EXPECT_EQ(result.exit_status, 0) << "case " << case_name;
   if (!launcher()) {
     EXPECT_EQ(result.standard_error, "") << "case " << case_name;
   }
+}
+
+void expect_loading_output(const std::string& output, std::vector<std::string> expected_counts,
+                           const std::string& expected_rest, const std::string& case_name) {
+  std::size_t start = 0;
+  std::vector<std::string> printed_counts = leading_count_lines(output, &start);
+  std::sort(printed_counts.begin(), printed_counts.end());
+  std::sort(expected_counts.begin(), expected_counts.end());
+  std::vector<std::string> missing;
+  std::vector<std::string> unexpected;
+  std::set_difference(expected_counts.begin(), expected_counts.end(), printed_counts.begin(), printed_counts.end(),
+                      std::back_inserter(missing));
+  std::set_difference(printed_counts.begin(), printed_counts.end(), expected_counts.begin(), expected_counts.end(),
+                      std::back_inserter(unexpected));
+  auto first_few = [](const std::vector<std::string>& lines) {
+    std::string shown;
+    for (std::size_t i = 0; i < lines.size() && i < 8; ++i) shown += "\n    " + lines[i].substr(0, lines[i].size() - 1);
+    if (lines.size() > 8) shown += "\n    ... " + std::to_string(lines.size() - 8) + " more";
+    return shown;
+  };
+  EXPECT_TRUE(missing.empty() && unexpected.empty())
+      << "case " << case_name << ": count lines differ; " << missing.size() << " missing:" << first_few(missing)
+      << "\n  " << unexpected.size() << " not expected:" << first_few(unexpected);
+  EXPECT_EQ(output.substr(start), with_line_ends(expected_rest)) << "case " << case_name;
 }

@@ -2,6 +2,7 @@
 // and what every run that ends well must show.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -38,6 +39,22 @@ std::vector<std::string> listed_names(const std::string& output);
 // beyond any limit the memory tests set.
 bool sanitized();
 
+// Far beyond what any run of the tests needs (each takes a few seconds at most); only a
+// program that blocks or reads for ever reaches it.
+constexpr std::chrono::seconds hang_limit{30};
+
+// The options with the time limit set to hang_limit.
+run_options with_time_limit(run_options options = {});
+
+// Fails unless the run ended by itself, before the time limit.
+void expect_no_hang(const run_result& result, const std::string& case_name);
+
 // The run ended by itself (before any time limit) with status 0 and, unless an emulator
 // ran it (which may talk on standard error), nothing on standard error.
-void expect_clean_exit(const program_runner::run_result& result, const std::string& case_name);
+void expect_clean_exit(const run_result& result, const std::string& case_name);
+
+// Checks the whole of a run's standard output: first the count lines expected_counts
+// (each ending in "\n") in whatever order the program printed them, since the listing
+// order is the platform's, then exactly expected_rest, which starts with the total line.
+void expect_loading_output(const std::string& output, std::vector<std::string> expected_counts,
+                           const std::string& expected_rest, const std::string& case_name);

@@ -46,6 +46,7 @@ expected=(
 
 definition=$(grep -l '^phrases() {$' "$work"/blocks/* || true)
 [ -n "$definition" ] || { echo "EXAMPLES defines no phrases function"; exit 1; }
+[ "$(echo "$definition" | wc -l)" -eq 1 ] || { echo "EXAMPLES defines the phrases function more than once"; exit 1; }
 
 mkdir "$work/bin"
 ln -s "$(realpath "$program")" "$work/bin/anagrams"
@@ -55,6 +56,11 @@ for i in "${!recipes[@]}"; do
   block=$(grep -lxF "$recipe" "$work"/blocks/* || true)
   if [ -z "$block" ]; then
     echo "EXAMPLES has no block holding exactly: $recipe"
+    failures=$((failures + 1))
+    continue
+  fi
+  if [ "$(echo "$block" | wc -l)" -ne 1 ]; then
+    echo "EXAMPLES has more than one block holding: $recipe"
     failures=$((failures + 1))
     continue
   fi

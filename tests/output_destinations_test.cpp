@@ -7,9 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <csignal>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,19 +19,10 @@ namespace {
 
 using output_kind = run_options::output_kind;
 
-constexpr std::chrono::seconds hang_limit{60};
-
-// Every non-empty subset of the first `letters` letters of the alphabet, each written in
-// ascending order, in the order of the bit masks that pick them. With all the parts of
-// a query of those letters present, every division is printed: much output from a small
-// list.
-std::string all_subsets(int letters) {
+// A word list of every part of the letters, one a line.
+std::string list_of_every_part(const std::string& letters) {
   std::string list;
-  for (unsigned mask = 1; mask < (1u << letters); ++mask) {
-    for (int i = 0; i < letters; ++i)
-      if (mask >> i & 1) list += static_cast<char>('a' + i);
-    list += '\n';
-  }
+  for (const std::string& word : every_part_of(letters)) list += word + "\n";
   return list;
 }
 
@@ -43,21 +31,20 @@ std::string all_subsets(int letters) {
 struct large_report {
   temporary_folder folder;
   std::vector<std::string> queries{"abcdefghij", "", "abcdefghi", "listen"};
-  large_report() { folder.write_file("words01", all_subsets(10)); }
+  large_report() { folder.write_file("words01", list_of_every_part("abcdefghij")); }
 };
 
 // A terminal gets a write per word line, the rest large blocks: the bytes are the same.
 TEST(EndToEndOutput, EveryDestinationGetsTheSameBytes) {
   large_report fixture;
-  run_options to_file;
-  to_file.time_limit = hang_limit;
+  run_options to_file = with_time_limit();
   to_file.stdout_path = fixture.folder.path_of("report");
   run_result file_run = run_anagrams(fixture.folder.path(), fixture.queries, to_file);
   expect_clean_exit(file_run, "regular file");
   const std::string expected = fixture.folder.read_file("report");
   ASSERT_GT(expected.size(), std::size_t{800000});
   const std::string start =
-      with_line_ends("words01 : 1023 words\n--total : 1023 words\nword : abcdefghij\n" + separator);
+      with_line_ends(count_line("words01", 1023) + total_line(1023) + "word : abcdefghij\n" + separator);
   EXPECT_EQ(expected.substr(0, start.size()), start);
 
   struct destination {
@@ -72,8 +59,7 @@ TEST(EndToEndOutput, EveryDestinationGetsTheSameBytes) {
   for (const destination& d : destinations) {
     // Under Wine a terminal is Wine's console, which adds control sequences of its own.
     if (d.kind == output_kind::terminal && launcher()) continue;
-    run_options options;
-    options.time_limit = hang_limit;
+    run_options options = with_time_limit();
     options.stdout_kind = d.kind;
     run_result result = run_anagrams(fixture.folder.path(), fixture.queries, options);
     expect_clean_exit(result, d.name);
@@ -147,8 +133,7 @@ std::vector<traced_write> traced_run(const large_report& fixture, const std::str
   std::vector<std::string> arguments{"-qq", "-e",       "trace=write", "-e", "signal=none",       "-xx",
                                      "-s",  "16777216", "-o",          log,  program_under_test()};
   arguments.insert(arguments.end(), fixture.queries.begin(), fixture.queries.end());
-  run_options options;
-  options.time_limit = hang_limit;
+  run_options options = with_time_limit();
   options.stdout_kind = kind;
   if (!file.empty()) options.stdout_path = fixture.folder.path_of(file);
   run_result result = run_program(strace, arguments, fixture.folder.path(), options);
@@ -251,15 +236,14 @@ TEST(EndToEndOutput, FilesAndPipesGetLargeBlocksAndEachReportWhole) {
 std::string report_before_three_word_search(int n) {
   std::string letters;
   for (int i = 0; i < n; ++i) letters += static_cast<char>('a' + i);
-  std::string report =
-      "word : " + letters + "\n" + separator + "Single word : 1 words\n  " + letters + "\n" + separator;
+  std::string divisions;
   for (unsigned mask = 1; mask < (1u << (n - 1)); ++mask) {
     std::string first;
     std::string second;
     for (int i = 0; i < n; ++i) (mask >> i & 1 ? first : second) += letters[i];
-    report += "  " + first + " : " + second + " : 1*1 entries\n    fm:" + first + "\n    la:" + second + "\n";
+    divisions += "  " + first + " : " + second + " : 1*1 entries\n    fm:" + first + "\n    la:" + second + "\n";
   }
-  return report + separator;
+  return block(letters, "Single word : 1 words\n  " + letters + "\n", divisions, nothing_found);
 }
 
 TEST(EndToEndOutput, ExhaustedMemoryInASearchLosesNothingPrintedBeforeIt) {
@@ -271,18 +255,17 @@ TEST(EndToEndOutput, ExhaustedMemoryInASearchLosesNothingPrintedBeforeIt) {
   // it is buffered in blocks, and the last block is still in the buffer when memory runs
   // out.
   temporary_folder folder;
-  folder.write_file("words01", all_subsets(15));
-  run_options options;
-  options.time_limit = hang_limit;
+  folder.write_file("words01", list_of_every_part("abcdefghijklmno"));
+  run_options options = with_time_limit();
   options.address_space_limit = rlim_t{32} << 20;
   run_result result = run_anagrams(folder.path(), {"ab", "abcdefghijklmno"}, options);
 
-  EXPECT_FALSE(result.timed_out);
+  expect_no_hang(result, "memory");
   EXPECT_FALSE(result.exited && result.exit_status == 0) << "the run ended normally: it fitted in 32 MiB";
-  const std::string before = "words01 : 32767 words\n--total : 32767 words\nword : ab\n" + separator +
-                             "Single word : 1 words\n  ab\n" + separator +
-                             "  a : b : 1*1 entries\n    fm:a\n    la:b\n" + separator + "sorry, too short.\n" +
-                             report_before_three_word_search(15);
+  const std::string before =
+      count_line("words01", 32767) + total_line(32767) +
+      block("ab", "Single word : 1 words\n  ab\n", "  a : b : 1*1 entries\n    fm:a\n    la:b\n", too_short) +
+      report_before_three_word_search(15);
   ASSERT_GE(result.standard_output.size(), before.size()) << "the output was cut short:\n" << result.standard_output;
   EXPECT_TRUE(result.standard_output.compare(0, before.size(), before) == 0)
       << "the output before the three-word search differs or is cut short; first bytes:\n"

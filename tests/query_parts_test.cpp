@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <random>
+#include <set>
 
 #include "dictionary/signature_dictionary.h"
 
@@ -116,14 +117,13 @@ TEST(PresentParts, EveryPartTheDictionaryHoldsInIndexOrder) {
   for (const char* word : {"", "cab", "a", "ba", "x", "bb", "abbcc", "c", "abc", "ab", "abbcx"}) add_word(word);
   finish_adding_words();
   const std::vector<std::string> expected = {"1 a a 1", "3 ab ab 2", "4 bb bb 1", "6 c c 1", "9 abc abc 2"};
+  const std::set<std::uint32_t> listed = {1, 3, 4, 6, 9};  // the indices above
   query_parts parts = parts_of("abbc");
   for (presence_search how : {presence_search::look_up_each_part, presence_search::scan_dictionary}) {
     present_parts present = find_present_parts(parts, how);
     EXPECT_EQ(described(present), expected) << "search " << static_cast<int>(how);
-    for (std::uint32_t i = 0; i < parts.part_count; ++i) {
-      bool listed = i == 1 || i == 3 || i == 4 || i == 6 || i == 9;
-      EXPECT_EQ(is_present(present, i), listed) << "search " << static_cast<int>(how) << ", part " << i;
-    }
+    for (std::uint32_t i = 0; i < parts.part_count; ++i)
+      EXPECT_EQ(is_present(present, i), listed.count(i) == 1) << "search " << static_cast<int>(how) << ", part " << i;
   }
   clear_dictionary();
 }

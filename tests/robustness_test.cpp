@@ -8,13 +8,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -24,49 +21,7 @@
 
 namespace {
 
-// Far beyond what any of these runs needs (each takes well under a second); only a
-// program that blocks or reads for ever reaches it.
-constexpr std::chrono::seconds hang_limit{30};
-
-run_options with_time_limit(run_options options = {}) {
-  options.time_limit = hang_limit;
-  return options;
-}
-
 const std::string total_prefix = "--total : ";
-
-// Fails unless the run ended by itself, before the time limit.
-void expect_no_hang(const run_result& result, const std::string& case_name) {
-  EXPECT_FALSE(result.timed_out) << "case " << case_name << ": still running after " << hang_limit.count()
-                                 << " s, killed";
-}
-
-// Checks the whole of a run's standard output: first the count lines `expected_counts`
-// in whatever order the program printed them, since the listing order is the
-// platform's, then exactly `expected_rest`, which starts with the total line.
-void expect_loading_output(const std::string& output, std::vector<std::string> expected_counts,
-                           const std::string& expected_rest, const std::string& case_name) {
-  std::size_t start = 0;
-  std::vector<std::string> printed_counts = leading_count_lines(output, &start);
-  std::sort(printed_counts.begin(), printed_counts.end());
-  std::sort(expected_counts.begin(), expected_counts.end());
-  std::vector<std::string> missing;
-  std::vector<std::string> unexpected;
-  std::set_difference(expected_counts.begin(), expected_counts.end(), printed_counts.begin(), printed_counts.end(),
-                      std::back_inserter(missing));
-  std::set_difference(printed_counts.begin(), printed_counts.end(), expected_counts.begin(), expected_counts.end(),
-                      std::back_inserter(unexpected));
-  auto first_few = [](const std::vector<std::string>& lines) {
-    std::string shown;
-    for (std::size_t i = 0; i < lines.size() && i < 8; ++i) shown += "\n    " + lines[i].substr(0, lines[i].size() - 1);
-    if (lines.size() > 8) shown += "\n    ... " + std::to_string(lines.size() - 8) + " more";
-    return shown;
-  };
-  EXPECT_TRUE(missing.empty() && unexpected.empty())
-      << "case " << case_name << ": count lines differ; " << missing.size() << " missing:" << first_few(missing)
-      << "\n  " << unexpected.size() << " not expected:" << first_few(unexpected);
-  EXPECT_EQ(output.substr(start), with_line_ends(expected_rest)) << "case " << case_name;
-}
 
 // ---------------------------------------------------------------------------------------
 // Entries with word-list names that are not readable files: 0 words each, promptly, and

@@ -107,20 +107,6 @@ TEST_F(Search, AgreesWithTheLiteralWalkOnLongQueries) {
   }
 }
 
-// Every sub-multiset of letters (given in ascending order), as words in ascending order.
-std::vector<std::string> every_part_of(const std::string& letters) {
-  std::vector<std::string> parts{""};
-  for (std::size_t i = 0; i < letters.size(); ++i) {
-    // A repeated letter extends only the parts that took its previous copy.
-    std::size_t count = parts.size();
-    for (std::size_t k = 0; k < count; ++k)
-      if (i == 0 || letters[i] != letters[i - 1] || (!parts[k].empty() && parts[k].back() == letters[i]))
-        parts.push_back(parts[k] + letters[i]);
-  }
-  parts.erase(parts.begin());
-  return parts;
-}
-
 int three_word_divisions(const std::string& output) {
   int divisions = 0;
   for (std::size_t at = output.find(" entries\n"); at != std::string::npos; at = output.find(" entries\n", at + 1)) {

@@ -25,11 +25,11 @@ namespace {
   throw std::runtime_error(what + ": " + error.message());
 }
 
-void put_bytes(const std::string& path, std::ios::openmode mode, std::string_view bytes) {
+void put_bytes(const fs::path& path, std::ios::openmode mode, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | mode);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
-  if (!out) throw std::runtime_error("writing " + path);
+  if (!out) throw std::runtime_error("writing " + path.u8string());
 }
 
 // Makes every directory below dir, dir included, readable, writable and searchable, so
@@ -123,3 +123,7 @@ void temporary_folder::make_unix_socket(const std::string& name) const {
 }
 
 #endif
+
+void test_folder::write_native(const std::filesystem::path& name, std::string_view bytes) const {
+  put_bytes(std::filesystem::path(folder.path()) / name, std::ios::trunc, bytes);
+}

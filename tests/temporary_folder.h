@@ -52,4 +52,6 @@ struct test_folder {
   test_folder& operator=(const test_folder&) = delete;
 
   void write(const std::string& name, std::string_view bytes) const { folder.write_file(name, bytes); }
+  // The same for a name in the platform's own characters (wide ones on Windows).
+  void write_native(const std::filesystem::path& name, std::string_view bytes) const;
 };

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,7 +25,7 @@ TEST(LettersHash, SameForEveryArrangementAndDifferentForOtherLetters) {
   for (const std::string& word : all_words(6, 5)) {
     std::optional<std::uint64_t> hash = letters_hash(word);
     ASSERT_TRUE(hash) << "word " << word;
-    auto [at, is_new] = signature_of_hash.emplace(*hash, signature_of(word));
+    auto at = signature_of_hash.emplace(*hash, signature_of(word)).first;
     EXPECT_EQ(at->second, signature_of(word)) << "word " << word << " shares its hash with other letters";
   }
   // The letters a..f, up to five of them: 462 multisets.
@@ -46,7 +45,6 @@ TEST(WordHash, DiffersForEveryArrangement) {
     auto [at, is_new] = word_of_hash.emplace(word_hash(word), word);
     EXPECT_TRUE(is_new) << "words " << at->second << " and " << word << " share a hash";
   }
-  EXPECT_NE(word_hash("ab"), word_hash("ba"));
 }
 
 }  // namespace

@@ -7,8 +7,6 @@
 
 #if defined(_WIN32)
 #include <windows.h>
-
-#include <fstream>
 #endif
 
 #include "dictionary/signature_dictionary.h"
@@ -162,7 +160,7 @@ TEST_F(WordListLoading, EachWideNamedListIsReadOnceForItself) {
       {L"full\uFF10\uFF11", "never\n"},
       {L"full01", "sixteen\nseventeen\n"},
   };
-  for (const auto& [name, bytes] : lists) std::ofstream(std::filesystem::path(folder.folder.path()) / name, std::ios::binary) << bytes;
+  for (const auto& [name, bytes] : lists) folder.write_native(name, bytes);
   load_word_lists();
 
   std::vector<std::string> lines;

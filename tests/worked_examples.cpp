@@ -95,3 +95,16 @@ const std::vector<worked_example>& worked_examples() {
 std::string report(const worked_example& example) {
   return separator + example.single + separator + example.two + separator + example.three;
 }
+
+std::vector<std::string> every_part_of(const std::string& letters) {
+  std::vector<std::string> parts{""};
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    // A repeated letter extends only the parts that took its previous copy.
+    std::size_t count = parts.size();
+    for (std::size_t k = 0; k < count; ++k)
+      if (i == 0 || letters[i] != letters[i - 1] || (!parts[k].empty() && parts[k].back() == letters[i]))
+        parts.push_back(parts[k] + letters[i]);
+  }
+  parts.erase(parts.begin());
+  return parts;
+}

@@ -28,3 +28,8 @@ const std::vector<worked_example>& worked_examples();
 
 // The three searches' report: each search's lines after its separator line.
 std::string report(const worked_example& example);
+
+// Every non-empty sub-multiset of letters (given in ascending order), each as a word of
+// ascending letters: a dictionary in which every part of a query of those letters is a
+// word, so that every division of it is printed.
+std::vector<std::string> every_part_of(const std::string& letters);

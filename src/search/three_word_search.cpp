@@ -66,18 +66,18 @@ struct part_facts {
   std::vector<std::uint32_t> place;      // by part index: its place in the list, if present
   std::vector<std::uint32_t> rank;       // by place: where its signature sorts among them
   std::vector<std::uint32_t> sub_parts;  // by place: how many parts fit inside its complement
-  // The list's places as bit sets, one per position of the query signature: bit j of
-  // set p (words_per_set 64-bit words from holding[p * words_per_set]) is set when the
-  // part at place j holds the letter at position p.
+  // The list's places as bit sets, one per position of the query signature (positions
+  // in all): bit j of set p (words_per_set 64-bit words from holding[p * words_per_set])
+  // is set when the part at place j holds the letter at position p.
+  std::size_t positions = 0;
   std::size_t words_per_set = 0;
   std::vector<std::uint64_t> holding;
 };
 
 void index_positions(const query_parts& parts, part_facts& facts) {
-  std::size_t positions = 0;
-  for (int copies : parts.copies) positions += static_cast<std::size_t>(copies);
+  for (int copies : parts.copies) facts.positions += static_cast<std::size_t>(copies);
   facts.words_per_set = (facts.mask.size() + 63) / 64;
-  facts.holding.assign(positions * facts.words_per_set, 0);
+  facts.holding.assign(facts.positions * facts.words_per_set, 0);
   for (std::size_t j = 0; j < facts.mask.size(); ++j)
     for (std::uint32_t m = facts.mask[j]; m != 0; m &= m - 1)
       facts.holding[static_cast<std::size_t>(lowest_bit(m)) * facts.words_per_set + j / 64] |= std::uint64_t{1}
@@ -118,20 +118,6 @@ part_facts facts_of(const query_parts& parts, const present_parts& present) {
   return facts;
 }
 
-// The smallest assignment number that gives a division its three parts. An assignment
-// number t = sum of g(p) * 3^p puts position p of the query signature in group g(p), so
-// of two numbers the smaller is the one with the smaller digit at the topmost position
-// where they differ. Positions go up letter by letter, the greatest letter's on top, so
-// the smallest t gives group 0 (digit 0) the part with the most of the greatest letter,
-// then of the next, and so on: the part of highest index. Group 1 takes the middle index,
-// group 2 the lowest. Within one letter's k positions p..p+k-1, the smallest digits go
-// on top: its g2 copies in group 2 at the lowest positions, then the g1 copies in group
-// 1, then the rest in group 0. That letter adds 3^p times
-//     sum[m < g2] 2 * 3^m  +  sum[g2 <= m < g1+g2] 3^m
-//   = (3^g2 - 1) + (3^(g1+g2) - 3^g2) / 2          (two geometric series)
-//   = (3^g2 + 3^(g1+g2) - 2) / 2.
-// lowest and middle are the digit rows (copies of each distinct letter) of the parts of
-// lowest and middle index; they need not be the parts whose signatures print first.
 constexpr std::array<std::uint32_t, longest_query + 1> power_of_three = [] {
   std::array<std::uint32_t, longest_query + 1> powers{};
   for (std::size_t k = 0; k < powers.size(); ++k) powers[k] = static_cast<std::uint32_t>(power_of(3, k));
@@ -146,6 +132,20 @@ std::uint32_t letter_number(const query_parts& parts, std::size_t j, int in_grou
          power_of_three[parts.first_position[j]];
 }
 
+// The smallest assignment number that gives a division its three parts. An assignment
+// number t = sum of g(p) * 3^p puts position p of the query signature in group g(p), so
+// of two numbers the smaller is the one with the smaller digit at the topmost position
+// where they differ. Positions go up letter by letter, the greatest letter's on top, so
+// the smallest t gives group 0 (digit 0) the part with the most of the greatest letter,
+// then of the next, and so on: the part of highest index. Group 1 takes the middle index,
+// group 2 the lowest. Within one letter's k positions p..p+k-1, the smallest digits go
+// on top: its g2 copies in group 2 at the lowest positions, then the g1 copies in group
+// 1, then the rest in group 0. That letter adds 3^p times
+//     sum[m < g2] 2 * 3^m  +  sum[g2 <= m < g1+g2] 3^m
+//   = (3^g2 - 1) + (3^(g1+g2) - 3^g2) / 2          (two geometric series)
+//   = (3^g2 + 3^(g1+g2) - 2) / 2.
+// lowest and middle are the digit rows (copies of each distinct letter) of the parts of
+// lowest and middle index; they need not be the parts whose signatures print first.
 std::uint32_t first_assignment_number(const query_parts& parts, const int* lowest, const int* middle) {
   std::uint32_t number = 0;
   for (std::size_t j = 0; j < parts.letters.size(); ++j) number += letter_number(parts, j, lowest[j], middle[j]);
@@ -195,8 +195,7 @@ void add_divisions_from_list(const query_parts& parts, const present_parts& pres
   const std::size_t letters = parts.letters.size();
   const std::uint32_t* index = facts.index.data();
   const std::uint32_t rest = parts.part_count - 1 - index[lowest];
-  const std::size_t positions = facts.holding.size() / facts.words_per_set;
-  const std::uint32_t outside_rest = ~part_mask(parts, rest) & ((std::uint32_t{1} << positions) - 1);
+  const std::uint32_t outside_rest = ~part_mask(parts, rest) & ((std::uint32_t{1} << facts.positions) - 1);
   const std::uint64_t* outside_sets[longest_query];
   std::size_t outside_count = 0;
   for (std::uint32_t m = outside_rest; m != 0; m &= m - 1)
@@ -278,8 +277,7 @@ std::vector<division> find_divisions(const query_parts& parts, const present_par
     else
       add_divisions_from_list(parts, present, facts, i, end, divisions);
   }
-  std::size_t letter_count = static_cast<std::size_t>(parts.first_position.back() + parts.copies.back());
-  sort_by_first_number(divisions, power_of_three[letter_count - 1]);
+  sort_by_first_number(divisions, power_of_three[facts.positions - 1]);
   return divisions;
 }
 
