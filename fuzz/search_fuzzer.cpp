@@ -37,7 +37,7 @@ namespace {
 #ifndef ANAGRAMS_FUZZ_LONGEST_QUERY
 #define ANAGRAMS_FUZZ_LONGEST_QUERY 10
 #endif
-constexpr std::size_t longest_query = ANAGRAMS_FUZZ_LONGEST_QUERY;
+constexpr std::size_t longest_fuzzed_query = ANAGRAMS_FUZZ_LONGEST_QUERY;
 constexpr int most_further_queries = 3;
 
 // The line of text that holds byte at, and the one after it.
@@ -73,9 +73,10 @@ void compare_searches(const std::string& query, const std::vector<std::string>& 
   std::string got;
   std::string expected;
   capture_output(&got);
-  search_single_word(query);
-  search_two_words(query);
-  search_three_words(query);
+  const query_parts parts = parts_of(query);
+  search_single_word(parts);
+  search_two_words(parts);
+  search_three_words(parts);
   capture_output(&expected);
   literal_search_all(query);
   capture_output(nullptr);
@@ -106,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (first_line || (!line.empty() && line[0] == '?')) {
       if (!first_line) line.remove_prefix(1);
       std::string query;
-      for (unsigned char c : line.substr(0, longest_query))
+      for (unsigned char c : line.substr(0, longest_fuzzed_query))
         query.push_back(c >= 'a' && c <= 'z' ? fold(c) : static_cast<char>(c));
       if (first_line)
         main_query = query;

@@ -15,9 +15,10 @@ int find_anagrams(int argc, char** argv) {
   load_word_lists();
   for (int i = 1; i < argc; ++i) {
     print_formatted("word : %s\n", argv[i]);
-    search_single_word(argv[i]);
-    search_two_words(argv[i]);
-    search_three_words(argv[i]);
+    const query_parts parts = parts_of(argv[i]);
+    search_single_word(parts);
+    search_two_words(parts);
+    search_three_words(parts);
     end_report();
   }
   return finish_output();

@@ -8,6 +8,7 @@
 #include "dictionary/signature_dictionary.h"
 #include "output.h"
 #include "reference/literal_anagrams.h"
+#include "test_words.h"
 #include "worked_examples.h"
 
 namespace {
@@ -22,19 +23,20 @@ class Search : public testing::Test {
     clear_dictionary();
     literal_dictionary.clear();
   }
-  static void add_words(const std::vector<std::string>& words) {
+  static void add_to_both(const std::vector<std::string>& words) {
     for (const std::string& word : words) {
       add_word(word);
       literal_add_word(word);
     }
     finish_adding_words();
   }
-  static std::string program_output(const std::string& query) {
+  static std::string program_output(const std::string& query, division_sort how = division_sort::automatic) {
     std::string printed;
     capture_output(&printed);
-    search_single_word(query);
-    search_two_words(query);
-    search_three_words(query);
+    const query_parts parts = parts_of(query);
+    search_single_word(parts);
+    search_two_words(parts);
+    search_three_words(parts, how);
     capture_output(nullptr);
     return printed;
   }
@@ -49,21 +51,18 @@ class Search : public testing::Test {
 
 TEST_F(Search, WorkedExamples) {
   for (const worked_example& e : worked_examples()) {
-    add_words(e.words);
+    add_to_both(e.words);
     EXPECT_EQ(literal_output(e.query), report(e)) << "example " << e.name << " (literal)";
     EXPECT_EQ(program_output(e.query), report(e)) << "example " << e.name;
     forget_words();
   }
 }
 
-std::string random_word(std::mt19937& pick, std::size_t length, int letters) {
-  std::string word(length, ' ');
-  for (char& c : word) c = static_cast<char>('a' + pick() % static_cast<unsigned>(letters));
-  return word;
-}
+// The first letters of the alphabet.
+std::string_view first_letters(int count) { return std::string_view("abcdefghijklmnopqrstuvwxyz", count); }
 
 std::string random_query(std::mt19937& pick, std::size_t length, int letters) {
-  std::string query = random_word(pick, length, letters);
+  std::string query = random_word(pick, length, first_letters(letters));
   if (!query.empty() && pick() % 16 == 0) query[pick() % query.size()] = "A-{`\xff"[pick() % 5];
   return query;
 }
@@ -82,9 +81,9 @@ TEST_F(Search, AgreesWithTheLiteralWalkOnRandomDictionaries) {
     forget_words();
     int letters = 2 + static_cast<int>(pick() % 5);
     std::vector<std::string> words(round % 10 == 0 ? 3000 : pick() % 40);
-    for (std::string& word : words) word = random_word(pick, 1 + pick() % 5, letters);
+    for (std::string& word : words) word = random_word(pick, 1 + pick() % 5, first_letters(letters));
     if (pick() % 8 == 0) words.push_back("");
-    add_words(words);
+    add_to_both(words);
     std::string query = random_query(pick, pick() % 12, letters);
     ASSERT_EQ(program_output(query), literal_output(query))
         << "round " << round << ", query " << query << ", words " << joined(words);
@@ -99,9 +98,9 @@ TEST_F(Search, AgreesWithTheLiteralWalkOnLongQueries) {
     forget_words();
     int letters = 3 + static_cast<int>(pick() % 6);
     std::vector<std::string> words(400);
-    for (std::string& word : words) word = random_word(pick, 1 + pick() % 7, letters);
-    add_words(words);
-    std::string query = random_word(pick, length, letters);
+    for (std::string& word : words) word = random_word(pick, 1 + pick() % 7, first_letters(letters));
+    add_to_both(words);
+    std::string query = random_word(pick, length, first_letters(letters));
     ASSERT_EQ(program_output(query), literal_output(query))
         << "length " << length << ", query " << query << ", words " << joined(words);
   }
@@ -118,8 +117,8 @@ int three_word_divisions(const std::string& output) {
   return divisions;
 }
 
-// Queries with thousands of three-word divisions, which the search puts in order other
-// than one by one: when they are many for the query's length, and when they are few.
+// Queries with thousands of three-word divisions, put in order both ways the search
+// knows: the outputs must not depend on the way.
 TEST_F(Search, AgreesWithTheLiteralWalkWhereDivisionsAreMany) {
   std::mt19937 pick(4096);
   std::vector<std::string> half_of_twelve;
@@ -137,10 +136,12 @@ TEST_F(Search, AgreesWithTheLiteralWalkWhereDivisionsAreMany) {
   };
   for (const many_case& c : cases) {
     forget_words();
-    add_words(c.words);
-    std::string printed = program_output(c.query);
-    EXPECT_GE(three_word_divisions(printed), c.at_least) << "case " << c.name;
-    EXPECT_TRUE(printed == literal_output(c.query)) << "case " << c.name << ": the outputs differ";
+    add_to_both(c.words);
+    const std::string expected = literal_output(c.query);
+    EXPECT_GE(three_word_divisions(expected), c.at_least) << "case " << c.name;
+    for (division_sort how : {division_sort::table_by_number, division_sort::counting_passes})
+      EXPECT_TRUE(program_output(c.query, how) == expected)
+          << "case " << c.name << ", sort " << static_cast<int>(how) << ": the outputs differ";
   }
 }
 

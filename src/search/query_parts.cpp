@@ -2,62 +2,18 @@
 
 #include <algorithm>
 
-#include "dictionary/signature_dictionary.h"
+#include "dictionary/letters.h"
 
 namespace {
 
-void mark_present(present_parts& present, std::uint32_t index) {
-  present.bits[index >> 6] |= std::uint64_t{1} << (index & 63);
-}
-
-void look_up_each_part(const query_parts& parts, present_parts& present) {
-  for (std::uint32_t index = 1; index < parts.part_count; ++index) {
-    std::string signature = part_signature(parts, index);
-    if (std::optional<word_set> words = find(signature)) present.list.push_back({index, std::move(signature), *words});
-  }
-}
-
-// Visits every signature once through one of its words, which holds the same letters.
-void scan_dictionary(const query_parts& parts, present_parts& present) {
-  // Place value of each byte, and how many copies of it the query has left to give.
-  std::uint32_t place[256] = {};
-  int available[256] = {};
-  for (std::size_t j = 0; j < parts.letters.size(); ++j) {
-    auto letter = static_cast<unsigned char>(parts.letters[j]);
-    place[letter] = parts.radix[j];
-    available[letter] = parts.copies[j];
-  }
-  std::size_t longest = 0;
-  for (int copies : parts.copies) longest += static_cast<std::size_t>(copies);
-  for (std::size_t s = 0, count = signature_count(); s < count; ++s) {
-    word_set words = signature_words(s);
-    std::string_view word = *words.begin();
-    if (word.empty() || word.size() > longest) continue;
-    std::uint32_t index = 0;
-    std::size_t used = 0;
-    for (; used < word.size(); ++used) {
-      auto c = static_cast<unsigned char>(word[used]);
-      if (available[c] == 0) break;
-      --available[c];
-      index += place[c];
-    }
-    for (std::size_t i = 0; i < used; ++i) ++available[static_cast<unsigned char>(word[i])];
-    if (used == word.size()) present.list.push_back({index, signature_of(word), words});
-  }
-  std::sort(present.list.begin(), present.list.end(),
-            [](const present_part& a, const present_part& b) { return a.index < b.index; });
-}
-
-}  // namespace
-
-query_parts parts_of(std::string_view query_signature) {
-  query_parts parts;
-  for (std::size_t i = 0; i < query_signature.size(); ++i) {
-    if (i > 0 && query_signature[i] == query_signature[i - 1]) {
+void count_distinct_letters(query_parts& parts) {
+  const signature& query = parts.query;
+  for (std::size_t i = 0; i < query.size(); ++i) {
+    if (i > 0 && query[i] == query[i - 1]) {
       ++parts.copies.back();
       continue;
     }
-    parts.letters.push_back(query_signature[i]);
+    parts.distinct_letters.push_back(query[i]);
     parts.copies.push_back(1);
     parts.first_position.push_back(static_cast<int>(i));
   }
@@ -65,48 +21,93 @@ query_parts parts_of(std::string_view query_signature) {
     parts.radix.push_back(parts.part_count);
     parts.part_count *= static_cast<std::uint32_t>(copies + 1);
   }
-  return parts;
 }
 
-int part_digit(const query_parts& parts, std::uint32_t index, std::size_t letter) {
-  return static_cast<int>(index / parts.radix[letter] % static_cast<std::uint32_t>(parts.copies[letter] + 1));
-}
-
-std::string part_signature(const query_parts& parts, std::uint32_t index) {
-  char letters[32];
-  std::size_t size = 0;
-  for (std::size_t j = 0; j < parts.letters.size(); ++j) {
+std::string signature_of_part(const query_parts& parts, std::uint32_t index) {
+  std::string part;
+  for (std::size_t j = 0; j < parts.distinct_letters.size(); ++j) {
     std::uint32_t base = static_cast<std::uint32_t>(parts.copies[j] + 1);
-    for (std::uint32_t copies = index % base; copies > 0; --copies) letters[size++] = parts.letters[j];
+    part.append(index % base, parts.distinct_letters[j]);
     index /= base;
   }
-  return std::string(letters, size);
+  return part;
 }
 
-std::uint32_t part_mask(const query_parts& parts, std::uint32_t index) {
-  std::uint32_t mask = 0;
-  for (std::size_t j = 0; j < parts.letters.size(); ++j)
-    mask |= ((std::uint32_t{1} << part_digit(parts, index, j)) - 1) << parts.first_position[j];
-  return mask;
+void look_up_each_part(query_parts& parts) {
+  for (std::uint32_t index = 1; index < parts.part_count; ++index) {
+    std::string part = signature_of_part(parts, index);
+    if (std::optional<word_set> words = find(part)) parts.present.push_back({index, 0, 0, std::move(part), *words});
+  }
 }
 
-const present_part& part_at(const present_parts& present, std::uint32_t index) {
-  return *std::lower_bound(present.list.begin(), present.list.end(), index,
-                           [](const present_part& part, std::uint32_t i) { return part.index < i; });
+// Visits every signature once through one of its words, which holds the same letters.
+void scan_dictionary(query_parts& parts) {
+  // Place value of each byte, and how many copies of it the query has left to give.
+  std::uint32_t place_value[256] = {};
+  int available[256] = {};
+  for (std::size_t j = 0; j < parts.distinct_letters.size(); ++j) {
+    auto letter = static_cast<unsigned char>(parts.distinct_letters[j]);
+    place_value[letter] = parts.radix[j];
+    available[letter] = parts.copies[j];
+  }
+  for (std::size_t s = 0, count = signature_count(); s < count; ++s) {
+    word_set words = signature_words(s);
+    std::string_view word = *words.begin();
+    if (word.empty() || word.size() > parts.query.size()) continue;
+    std::uint32_t index = 0;
+    std::size_t used = 0;
+    for (; used < word.size(); ++used) {
+      auto c = static_cast<unsigned char>(word[used]);
+      if (available[c] == 0) break;
+      --available[c];
+      index += place_value[c];
+    }
+    for (std::size_t i = 0; i < used; ++i) ++available[static_cast<unsigned char>(word[i])];
+    if (used == word.size()) parts.present.push_back({index, 0, 0, signature_of(word), words});
+  }
+  std::sort(parts.present.begin(), parts.present.end(),
+            [](const present_part& a, const present_part& b) { return a.index < b.index; });
 }
 
-present_parts find_present_parts(const query_parts& parts, presence_search how) {
-  present_parts present;
-  present.bits.assign(parts.part_count / 64 + 1, 0);
+// Each present part's place by index, its digits and mask, and the rank of its signature.
+void index_present_parts(query_parts& parts) {
+  const std::size_t letters = parts.distinct_letters.size();
+  parts.place.assign(parts.part_count, absent);
+  parts.digits.resize(parts.present.size() * letters);
+  std::vector<std::uint32_t> by_signature(parts.present.size());
+  for (std::uint32_t p = 0; p < parts.present.size(); ++p) {
+    present_part& part = parts.present[p];
+    parts.place[part.index] = p;
+    by_signature[p] = p;
+    for (std::size_t j = 0; j < letters; ++j) {
+      auto digit = static_cast<std::uint8_t>(part.index / parts.radix[j] % static_cast<std::uint32_t>(parts.copies[j] + 1));
+      parts.digits[p * letters + j] = digit;
+      part.mask |= ((std::uint32_t{1} << digit) - 1) << parts.first_position[j];
+    }
+  }
+  std::sort(by_signature.begin(), by_signature.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return parts.present[a].signature < parts.present[b].signature;
+  });
+  for (std::uint32_t r = 0; r < by_signature.size(); ++r) parts.present[by_signature[r]].rank = r;
+}
+
+}  // namespace
+
+query_parts parts_of(std::string_view word, presence_search how) {
+  query_parts parts;
+  parts.query = signature_of(word);
+  if (parts.query.size() < 2 || parts.query.size() > longest_divided_query || !is_plain_lowercase(parts.query))
+    return parts;
+  count_distinct_letters(parts);
   if (how == presence_search::automatic) {
     // A lookup costs about ten times what testing one signature in the scan does.
     how = std::uint64_t{parts.part_count} * 10 < signature_count() ? presence_search::look_up_each_part
                                                                    : presence_search::scan_dictionary;
   }
   if (how == presence_search::look_up_each_part)
-    look_up_each_part(parts, present);
+    look_up_each_part(parts);
   else
-    scan_dictionary(parts, present);
-  for (const present_part& part : present.list) mark_present(present, part.index);
-  return present;
+    scan_dictionary(parts);
+  index_present_parts(parts);
+  return parts;
 }

@@ -1,5 +1,5 @@
-// The parts of a query's signature, and which of them the dictionary holds: what the
-// two-word and three-word searches pair up.
+// A query word worked out once for all three searches: its signature, its parts, and
+// everything the searches need about the parts the dictionary holds.
 //
 // A part is a sub-multiset of the query's letters. It is named by an index in a mixed
 // radix with one digit per distinct letter (the copies of that letter in the part), the
@@ -18,10 +18,12 @@
 // positions 0, 1 (a), 2 (b) and 3 (c), a letter's copies taken from its first position
 // on, so the mask of ab is bits 0 and 2, 0b0101.
 //
-// Promises: find_present_parts gives every non-empty part that is a dictionary signature,
-// in ascending index order, either by looking each part up or, when the query has more
-// parts than that is worth, by one pass over the dictionary's signatures: a long query
-// makes no more lookups than a short one.
+// Promises: parts_of lists every non-empty part that is a dictionary signature, in
+// ascending index order, for a plain lowercase query of 2 to longest_divided_query
+// bytes (the only ones a search divides); for any other query the list is empty. It
+// finds them either by looking each part up or, when the query has more parts than that
+// is worth, by one pass over the dictionary's signatures, so a long query makes no more
+// lookups than a short one.
 #pragma once
 
 #include <cstdint>
@@ -31,48 +33,43 @@
 
 #include "dictionary/signature_dictionary.h"
 
-struct query_parts {
-  std::string letters;               // the distinct letters, ascending
-  std::vector<int> copies;           // how often each occurs in the query
-  std::vector<int> first_position;   // where its first copy stands in the signature
-  std::vector<std::uint32_t> radix;  // place value of each letter's digit
-  std::uint32_t part_count = 1;      // number of parts, the empty and the whole included
-};
-
-// The parts of a signature.
-// REQUIRES: query_signature is plain lowercase, ascending, of at most 20 bytes.
-query_parts parts_of(std::string_view query_signature);
-
-// How many copies of the letter-th distinct letter part index holds.
-int part_digit(const query_parts& parts, std::uint32_t index, std::size_t letter);
-
-// The part's letters, ascending: a signature.
-std::string part_signature(const query_parts& parts, std::uint32_t index);
-
-// Bit i of a part's mask is set when the part holds the query signature's i-th letter,
-// each letter's copies taken from its first position on. A part fits inside another
-// exactly when its mask has no bit outside the other's.
-std::uint32_t part_mask(const query_parts& parts, std::uint32_t index);
-
-enum class presence_search { automatic, look_up_each_part, scan_dictionary };
+// The longest query the two-word search divides; the three-word search stops earlier.
+constexpr std::size_t longest_divided_query = 20;
 
 // A part the dictionary holds.
 struct present_part {
   std::uint32_t index;
+  std::uint32_t mask;  // bit p set when the part holds the query signature's p-th letter
+  std::uint32_t rank;  // where its signature sorts among those of the present parts
   std::string signature;
   word_set words;
 };
 
-struct present_parts {
-  std::vector<present_part> list;   // ascending by index, the empty part left out
-  std::vector<std::uint64_t> bits;  // bit i set when part i is present
+struct query_parts {
+  signature query;                     // the query word's signature
+  std::string distinct_letters;        // ascending
+  std::vector<int> copies;             // how often each distinct letter occurs
+  std::vector<int> first_position;     // where its first copy stands in the signature
+  std::vector<std::uint32_t> radix;    // place value of each distinct letter's digit
+  std::uint32_t part_count = 1;        // the empty part and the whole query included
+  std::vector<present_part> present;   // ascending by index, the empty part left out
+  std::vector<std::uint8_t> digits;    // by place in present: a row of copies per letter
+  std::vector<std::uint32_t> place;    // by index: the part's place in present, or absent
 };
 
-present_parts find_present_parts(const query_parts& parts, presence_search how = presence_search::automatic);
+constexpr std::uint32_t absent = 0xFFFFFFFFu;
 
-inline bool is_present(const present_parts& present, std::uint32_t index) {
-  return (present.bits[index >> 6] >> (index & 63)) & 1u;
+enum class presence_search { automatic, look_up_each_part, scan_dictionary };
+
+// REQUIRES: words are no longer added to the dictionary (finish_adding_words was called).
+query_parts parts_of(std::string_view word, presence_search how = presence_search::automatic);
+
+// The present part of this index. REQUIRES: parts.place[index] != absent.
+inline const present_part& present_at(const query_parts& parts, std::uint32_t index) {
+  return parts.present[parts.place[index]];
 }
 
-// A present part, by its index.
-const present_part& part_at(const present_parts& present, std::uint32_t index);
+// The copies of each distinct letter that the present part at this place holds.
+inline const std::uint8_t* digits_of(const query_parts& parts, std::size_t place) {
+  return &parts.digits[place * parts.distinct_letters.size()];
+}

@@ -3,14 +3,13 @@
 #include "search/report_lines.h"
 #include "search/search.h"
 
-void search_single_word(std::string word) {
-  signature query = signature_of(word);
+void search_single_word(const query_parts& parts) {
   print_separator();
-  std::optional<word_set> words = find(query);
+  std::optional<word_set> words = find(parts.query);
   if (!words) {
     print_formatted("Single word : 0 words\n");
     return;
   }
   print_formatted("Single word : %d words\n", words->size());
-  print_words("  ", *words, query.size());
+  print_words("  ", *words, parts.query.size());
 }

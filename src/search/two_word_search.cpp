@@ -1,13 +1,8 @@
-#include "dictionary/letters.h"
-#include "dictionary/signature_dictionary.h"
 #include "output.h"
-#include "search/query_parts.h"
 #include "search/report_lines.h"
 #include "search/search.h"
 
 namespace {
-
-constexpr std::size_t longest_query = 20;
 
 void print_division(const present_part& first, const present_part& second) {
   print_formatted("  %s : %s : %d*%d entries\n", first.signature.c_str(), second.signature.c_str(), first.words.size(),
@@ -18,28 +13,23 @@ void print_division(const present_part& first, const present_part& second) {
 
 }  // namespace
 
-void search_two_words(std::string word) {
-  signature query = signature_of(word);
+void search_two_words(const query_parts& parts) {
   print_separator();
-  if (query.size() == 1) {
+  if (parts.query.size() == 1) {
     print_formatted("sorry, too short.\n");
     return;
   }
-  if (query.size() > longest_query) {
+  if (parts.query.size() > longest_divided_query) {
     print_formatted("sorry, too long word.\n");
     return;
   }
-  if (query.empty() || !is_plain_lowercase(query)) return;
-
   // Both parts of a division together hold every letter of the query, so a division is a
   // part and its complement. Its first split mask puts the part of smaller index first;
   // walking the present parts upwards meets the divisions in the order of those masks.
-  query_parts parts = parts_of(query);
-  present_parts present = find_present_parts(parts);
-  std::uint32_t whole = parts.part_count - 1;
-  for (const present_part& first : present.list) {
+  const std::uint32_t whole = parts.part_count - 1;
+  for (const present_part& first : parts.present) {
     std::uint32_t second = whole - first.index;
     if (second < first.index) break;
-    if (is_present(present, second)) print_division(first, part_at(present, second));
+    if (parts.place[second] != absent) print_division(first, present_at(parts, second));
   }
 }
