@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "temporary_folder.h"
+
 #ifndef ANAGRAMS_BUILT_PROGRAM
 #error "ANAGRAMS_BUILT_PROGRAM must name the program under test"
 #endif
@@ -93,6 +95,13 @@ command command_for(const std::string& program, const std::vector<std::string>& 
     if (options.open_files_limit) c.argv.push_back("--nofile=" + std::to_string(*options.open_files_limit));
     if (options.address_space_limit) c.argv.push_back("--as=" + std::to_string(*options.address_space_limit));
     c.argv.insert(c.argv.end(), {"--", program});
+  }
+  if (options.unprivileged && geteuid() == 0) {
+    if (options.program_name) throw std::runtime_error("program_name cannot go with another user");
+    std::vector<std::string> wrapped = {resolve_command("setpriv"), "--reuid=65534", "--regid=65534", "--clear-groups",
+                                        "--", c.executable};
+    wrapped.insert(wrapped.end(), c.argv.begin() + 1, c.argv.end());
+    c = {wrapped.front(), wrapped};
   }
   c.argv.insert(c.argv.end(), arguments.begin(), arguments.end());
   return c;
@@ -206,7 +215,20 @@ bool wait_until_ended(pid_t child, const std::optional<steady::time_point>& dead
 
 run_result run_program(const std::string& program, const std::vector<std::string>& arguments,
                        const std::string& working_directory, const run_options& options) {
-  command to_run = command_for(program, arguments, options);
+  // The unprivileged user may not reach the program where it was built (a clone in a
+  // private folder, say): it runs a copy.
+  std::optional<temporary_folder> copy_folder;
+  std::string runnable = program;
+  if (options.unprivileged && geteuid() == 0) {
+    copy_folder.emplace();
+    runnable = copy_folder->path_of(std::filesystem::path(program).filename().string());
+    std::filesystem::copy_file(program, runnable);
+    copy_folder->set_permissions(std::filesystem::path(runnable).filename().string(),
+                                 std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                     std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                     std::filesystem::perms::others_exec);
+  }
+  command to_run = command_for(runnable, arguments, options);
   const bool capture_stdout = !options.close_stdout && !options.stdout_path;
   int out_ends[2] = {-1, -1};
   int err_ends[2] = {-1, -1};

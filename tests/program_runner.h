@@ -36,6 +36,11 @@ struct run_options {
   // this many bytes have been read (at once for 0), as "| head -c N" does; later writes
   // of the program then meet a pipe without a reader.
   std::optional<std::size_t> stdout_read_limit;
+  // When the tests run as root, the program runs as the unprivileged user nobody (user
+  // and group 65534), started by util-linux's setpriv from a copy of it in a folder that
+  // anyone may enter, so that file permissions hold for it. Not together with
+  // program_name.
+  bool unprivileged = false;
   // A program still running after this long is killed (SIGKILL) and the result says
   // timed_out; without it the runner waits for as long as the program runs.
   std::optional<std::chrono::milliseconds> time_limit;

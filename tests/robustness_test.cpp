@@ -6,7 +6,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -18,6 +17,7 @@
 #include "end_to_end_support.h"
 #include "program_runner.h"
 #include "temporary_folder.h"
+#include "test_words.h"
 
 namespace {
 
@@ -43,11 +43,12 @@ struct unreadable_case {
   bool runs_under_launcher;
 };
 
-void check_unreadable(const unreadable_case& c) {
+void check_unreadable(const unreadable_case& c, bool unprivileged = false) {
   temporary_folder folder;
   add_plain_lists(folder);
   c.make(folder);
   run_options options = with_time_limit();
+  options.unprivileged = unprivileged;
   // A program that reads a device for ever then fails quickly instead of filling memory.
   if (!launcher() && !sanitized()) options.address_space_limit = rlim_t{1} << 30;
   run_result result = run_anagrams(folder.path(), {"pots"}, options);
@@ -126,16 +127,17 @@ TEST(EndToEndRobustness, AllKindsOfUnreadableEntriesInOneFolder) {
   check_unreadable(together);
 }
 
+// Root reads any file, so the program runs as an unprivileged user.
 TEST(EndToEndRobustness, FileWithoutReadPermissionCountsZero) {
   if (launcher()) GTEST_SKIP() << "file permissions do not apply to the emulated build";
-  if (geteuid() == 0) GTEST_SKIP() << "running as root, where read permission is not enforced";
   check_unreadable({"file without read permission",
                     [](const temporary_folder& f) {
                       f.write_file("locked01", "tops\n");
                       f.set_permissions("locked01", std::filesystem::perms::none);
                     },
                     {"locked01"},
-                    false});
+                    false},
+                   true);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -167,11 +169,8 @@ TEST(EndToEndRobustness, HugeLineOfOtherBytesIsSkippedInLittleMemory) {
 // The 40320 orderings of "abcdefgh", one a line: the query "abcdefgh" lists them all,
 // about 440 KiB of output, far more than any stdio or pipe buffer holds.
 std::string permutations_of_abcdefgh() {
-  std::string letters = "abcdefgh";
   std::string list;
-  do {
-    list += letters + "\n";
-  } while (std::next_permutation(letters.begin(), letters.end()));
+  for (const std::string& word : permutations_of("abcdefgh")) list += word + "\n";
   return list;
 }
 

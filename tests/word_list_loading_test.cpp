@@ -13,6 +13,7 @@
 #include "output.h"
 #include "reference/literal_anagrams.h"
 #include "temporary_folder.h"
+#include "test_words.h"
 
 namespace {
 
@@ -73,23 +74,18 @@ const line_case line_cases[] = {
     {"the file example", "listen\r\nsilent\n\nLISTEN\nten nis\nlisten", {"listen", "silent", "", "listen"}},
 };
 
-TEST(WordListReader, LineRules) {
-  for (const line_case& c : line_cases) EXPECT_EQ(read_words(c.bytes), c.expected) << "case " << c.name;
-}
-
 // Reading happens in buffer-sized pieces: where a piece ends must never matter.
-TEST(WordListReader, PieceBoundariesDoNotMatter) {
+TEST(WordListReader, LineRulesInPiecesOfAnySize) {
   for (const line_case& c : line_cases)
-    for (std::size_t piece : {1, 2, 3, 5})
+    for (std::size_t piece : {0, 1, 2, 3, 5})
       EXPECT_EQ(read_words(c.bytes, piece), c.expected) << "case " << c.name << ", pieces of " << piece;
 }
 
 TEST(WordListReader, AgreesWithThePlainLineRulesOnRandomBytes) {
   std::mt19937 pick(2024);
-  const char alphabet[] = {'a', 'b', 'z', '\r', '\n', '\n', '\x1A', 'A', ' ', '\xff', '`', '{'};
+  const std::string_view alphabet("abz\r\n\n\x1A" "A \xff`{");
   for (int i = 0; i < 3000; ++i) {
-    std::string bytes(pick() % 40, ' ');
-    for (char& c : bytes) c = alphabet[pick() % sizeof alphabet];
+    std::string bytes = random_word(pick, pick() % 40, alphabet);
     // 0x1A is rare in real lists; let most cases reach their end.
     if (pick() % 2) bytes.erase(std::remove(bytes.begin(), bytes.end(), '\x1A'), bytes.end());
     std::size_t piece = pick() % 6;
@@ -163,9 +159,7 @@ TEST_F(WordListLoading, EachWideNamedListIsReadOnceForItself) {
   for (const auto& [name, bytes] : lists) folder.write_native(name, bytes);
   load_word_lists();
 
-  std::vector<std::string> lines;
-  for (std::size_t start = 0, end; (end = printed.find('\n', start)) != std::string::npos; start = end + 1)
-    lines.push_back(printed.substr(start, end - start));
+  std::vector<std::string> lines = lines_of(printed);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(), "--total : 17 words");
   lines.pop_back();
