@@ -103,11 +103,11 @@ TEST_F(QueryParts, MasksTellWhichPartFitsInWhich) {
   for (const char* query : queries) {
     query_parts parts = all_parts_of(query);
     if (parts.part_count > 500) continue;  // every pair is checked
-    const std::size_t letters = parts.distinct_letters.size();
+    const std::size_t distinct = parts.distinct_letters.size();
     for (std::size_t i = 0; i < parts.present.size(); ++i)
       for (std::size_t j = 0; j < parts.present.size(); ++j) {
         bool fits = true;
-        for (std::size_t letter = 0; letter < letters; ++letter)
+        for (std::size_t letter = 0; letter < distinct; ++letter)
           fits = fits && digits_of(parts, j)[letter] <= digits_of(parts, i)[letter];
         EXPECT_EQ((parts.present[j].mask & ~parts.present[i].mask) == 0, fits)
             << "query " << query << ", " << parts.present[j].signature << " in " << parts.present[i].signature;

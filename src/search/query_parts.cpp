@@ -71,17 +71,17 @@ void scan_dictionary(query_parts& parts) {
 
 // Each present part's place by index, its digits and mask, and the rank of its signature.
 void index_present_parts(query_parts& parts) {
-  const std::size_t letters = parts.distinct_letters.size();
+  const std::size_t distinct = parts.distinct_letters.size();
   parts.place.assign(parts.part_count, absent);
-  parts.digits.resize(parts.present.size() * letters);
+  parts.digits.resize(parts.present.size() * distinct);
   std::vector<std::uint32_t> by_signature(parts.present.size());
   for (std::uint32_t p = 0; p < parts.present.size(); ++p) {
     present_part& part = parts.present[p];
     parts.place[part.index] = p;
     by_signature[p] = p;
-    for (std::size_t j = 0; j < letters; ++j) {
+    for (std::size_t j = 0; j < distinct; ++j) {
       auto digit = static_cast<std::uint8_t>(part.index / parts.radix[j] % static_cast<std::uint32_t>(parts.copies[j] + 1));
-      parts.digits[p * letters + j] = digit;
+      parts.digits[p * distinct + j] = digit;
       part.mask |= ((std::uint32_t{1} << digit) - 1) << parts.first_position[j];
     }
   }
@@ -100,7 +100,10 @@ query_parts parts_of(std::string_view word, presence_search how) {
     return parts;
   count_distinct_letters(parts);
   if (how == presence_search::automatic) {
-    // A lookup costs about ten times what testing one signature in the scan does.
+    // A lookup costs about ten times what testing one signature in the scan does. Each
+    // way pays where it is chosen (bench/run): looking up each part of the 20-letter query
+    // takes 5 times as long as the scan, and scanning for each of twenty short words
+    // makes that run take 1.6 times as long.
     how = std::uint64_t{parts.part_count} * 10 < signature_count() ? presence_search::look_up_each_part
                                                                    : presence_search::scan_dictionary;
   }
