@@ -2,65 +2,69 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+
 #include <cerrno>
 
 #if defined(_WIN32)
-
 #include <io.h>
-
-int open_word_list_file(const native_name& name) {
-  int file = _wopen(name.c_str(), _O_RDONLY | _O_BINARY);
-  if (file < 0) return no_word_list_file;
-  struct _stat64 status;
-  if (_fstat64(file, &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) {
-    _close(file);
-    return no_word_list_file;
-  }
-  return file;
-}
-
-std::size_t word_list_file_size(int file) {
-  struct _stat64 status;
-  return _fstat64(file, &status) == 0 ? static_cast<std::size_t>(status.st_size) : 0;
-}
-
-long read_word_list_file(int file, char* buffer, std::size_t size) {
-  unsigned int chunk = size > (1u << 30) ? (1u << 30) : static_cast<unsigned int>(size);
-  return _read(file, buffer, chunk);
-}
-
-void close_word_list_file(int file) { _close(file); }
-
 #else
-
 #include <unistd.h>
+#endif
+
+namespace {
+
+// The few calls that differ by platform. Windows reads raw bytes (_O_BINARY), as POSIX
+// always does.
+#if defined(_WIN32)
+using file_status = struct _stat64;
+bool status_of(const native_name& name, file_status& status) { return _wstat64(name.c_str(), &status) == 0; }
+bool status_of(int file, file_status& status) { return _fstat64(file, &status) == 0; }
+bool is_regular(const file_status& status) { return (status.st_mode & _S_IFMT) == _S_IFREG; }
+int open_for_reading(const native_name& name) { return _wopen(name.c_str(), _O_RDONLY | _O_BINARY); }
+#else
+using file_status = struct stat;
+bool status_of(const native_name& name, file_status& status) { return stat(name.c_str(), &status) == 0; }
+bool status_of(int file, file_status& status) { return fstat(file, &status) == 0; }
+bool is_regular(const file_status& status) { return S_ISREG(status.st_mode); }
+int open_for_reading(const native_name& name) { return open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); }
+#endif
+
+}  // namespace
 
 int open_word_list_file(const native_name& name) {
   // Looking before opening keeps the program from opening a device at all; opening
   // without blocking and looking again covers an entry replaced in between.
-  struct stat status;
-  if (stat(name.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return no_word_list_file;
-  int file = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  file_status status;
+  if (!status_of(name, status) || !is_regular(status)) return no_word_list_file;
+  int file = open_for_reading(name);
   if (file < 0) return no_word_list_file;
-  if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
-    close(file);
+  if (!status_of(file, status) || !is_regular(status)) {
+    close_word_list_file(file);
     return no_word_list_file;
   }
   return file;
 }
 
 std::size_t word_list_file_size(int file) {
-  struct stat status;
-  return fstat(file, &status) == 0 ? static_cast<std::size_t>(status.st_size) : 0;
+  file_status status;
+  return status_of(file, status) ? static_cast<std::size_t>(status.st_size) : 0;
 }
 
 long read_word_list_file(int file, char* buffer, std::size_t size) {
+#if defined(_WIN32)
+  return _read(file, buffer, size > (1u << 30) ? (1u << 30) : static_cast<unsigned int>(size));
+#else
   for (;;) {
     ssize_t got = read(file, buffer, size);
     if (got >= 0 || errno != EINTR) return static_cast<long>(got);
   }
+#endif
 }
 
-void close_word_list_file(int file) { close(file); }
-
+void close_word_list_file(int file) {
+#if defined(_WIN32)
+  _close(file);
+#else
+  close(file);
 #endif
+}
