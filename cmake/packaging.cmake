@@ -82,6 +82,9 @@ else()
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   # Depends from the libraries the program really links (dpkg-shlibdeps, in dpkg-dev).
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # The program ships only a small sample list; wamerican brings the American English
+  # list that the README and the manual page show it on.
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS wamerican)
 endif()
 
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
