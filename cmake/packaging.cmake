@@ -9,34 +9,34 @@ set(ANAGRAMS_MAINTAINER "The anagrams authors <anagrams@example.org>"
 configure_file(${PROJECT_SOURCE_DIR}/anagrams.1.in ${PROJECT_BINARY_DIR}/anagrams.1 @ONLY)
 
 if(WIN32)
-  # Everything in one folder: anagrams.exe beside its documents, and the sample list in
-  # a folder of its own, since the program reads every list of the folder it runs in.
+  # Everything in one folder: anagrams.exe beside its readme for Windows users and its
+  # licence; a real English word list in words\ and the sample list in examples\, each
+  # folder apart, since the program reads every list of the folder it runs in. The Linux
+  # README and manual page stay out: their commands are for Debian.
   set(windows_text ${PROJECT_BINARY_DIR}/windows-text)
-  set(windows_documents ${windows_text}/README.md ${windows_text}/LICENSE.txt)
-  foreach(name README.md LICENSE)
-    set(input ${PROJECT_SOURCE_DIR}/${name})
-    string(REPLACE "LICENSE" "LICENSE.txt" output_name ${name})
-    add_custom_command(OUTPUT ${windows_text}/${output_name}
-      COMMAND ${CMAKE_COMMAND} -DINPUT=${input} -DOUTPUT=${windows_text}/${output_name}
-              -P ${PROJECT_SOURCE_DIR}/cmake/windows_text.cmake
-      DEPENDS ${input} ${PROJECT_SOURCE_DIR}/cmake/windows_text.cmake)
-  endforeach()
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/README-windows.txt.in ${windows_text}/README.txt
+    @ONLY NEWLINE_STYLE CRLF)
+  add_custom_command(OUTPUT ${windows_text}/LICENSE.txt
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/LICENSE -DOUTPUT=${windows_text}/LICENSE.txt
+            -P ${PROJECT_SOURCE_DIR}/cmake/windows_text.cmake
+    DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/cmake/windows_text.cmake)
+  add_custom_target(windows_documents ALL DEPENDS ${windows_text}/LICENSE.txt)
 
-  find_program(ANAGRAMS_GROFF groff)
-  if(ANAGRAMS_GROFF)
-    list(APPEND windows_documents ${windows_text}/manual.txt)
-    add_custom_command(OUTPUT ${windows_text}/manual.txt
-      COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_BINARY_DIR}/anagrams.1
-              -DOUTPUT=${windows_text}/manual.txt -DGROFF=${ANAGRAMS_GROFF}
-              -P ${PROJECT_SOURCE_DIR}/cmake/windows_text.cmake
-      DEPENDS ${PROJECT_BINARY_DIR}/anagrams.1 ${PROJECT_SOURCE_DIR}/cmake/windows_text.cmake)
-  else()
-    install(CODE "message(FATAL_ERROR \"groff is missing (Debian: groff-base); it renders the manual for the zip\")")
-  endif()
-  add_custom_target(windows_documents ALL DEPENDS ${windows_documents})
+  # The English list is the american-english list of Debian's wamerican package, taken
+  # when the zip is made (an ordinary build does not need it) and checked first, so that
+  # a missing package stops the zip before anything is put in place.
+  set(ANAGRAMS_ENGLISH_LIST /usr/share/dict/american-english
+    CACHE FILEPATH "English word list the Windows zip ships (Debian: wamerican)")
+  set(ANAGRAMS_ENGLISH_LIST_NOTICE /usr/share/doc/wamerican/copyright
+    CACHE FILEPATH "Copyright and permission notice of that list")
+  install(CODE "
+    set(ANAGRAMS_ENGLISH_LIST \"${ANAGRAMS_ENGLISH_LIST}\")
+    set(ANAGRAMS_ENGLISH_LIST_NOTICE \"${ANAGRAMS_ENGLISH_LIST_NOTICE}\")
+    set(ANAGRAMS_WINDOWS_TEXT_DIR \"${windows_text}\")")
+  install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/english_word_list.cmake)
 
   install(TARGETS anagrams RUNTIME DESTINATION .)
-  install(FILES ${windows_documents} DESTINATION .)
+  install(FILES ${windows_text}/README.txt ${windows_text}/LICENSE.txt DESTINATION .)
   install(FILES examples/words01 DESTINATION examples)
 
   set(CPACK_GENERATOR ZIP)
@@ -82,6 +82,9 @@ else()
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   # Depends from the libraries the program really links (dpkg-shlibdeps, in dpkg-dev).
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # The program ships only a small sample list; wamerican brings the American English
+  # list that the README and the manual page show it on.
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS wamerican)
 endif()
 
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
