@@ -8,9 +8,9 @@ void search_single_word(std::string word) {
   print_separator();
   std::optional<word_set> words = find(query);
   if (!words) {
-    print_formatted("Single word : 0 words\n");
+    print_line("Single word : 0 words");
     return;
   }
-  print_formatted("Single word : %d words\n", words->size());
+  print_line("Single word : ", words->size(), " words");
   print_words("  ", *words, query.size());
 }

@@ -293,8 +293,7 @@ void print_division(const query_parts& parts, const present_parts& present, cons
   const present_part& s0 = present.list[places[0]];
   const present_part& s1 = present.list[places[1]];
   const present_part& s2 = present.list[places[2]];
-  print_formatted("  %s : %s : %s : %d*%d*%d entries\n", s0.signature.c_str(), s1.signature.c_str(),
-                  s2.signature.c_str(), s0.words.size(), s1.words.size(), s2.words.size());
+  print_line("  ", s0.signature, " : ", s1.signature, " : ", s2.signature, " : ", s0.words.size(), "*", s1.words.size(), "*", s2.words.size(), " entries");
   print_words("    0:", s0.words, s0.signature.size());
   print_words("    1:", s1.words, s1.signature.size());
   print_words("    2:", s2.words, s2.signature.size());
@@ -306,11 +305,11 @@ void search_three_words(std::string word) {
   signature query = signature_of(word);
   print_separator();
   if (query.size() < 3) {
-    print_formatted("sorry, too short.\n");
+    print_line("sorry, too short.");
     return;
   }
   if (query.size() > longest_query) {
-    print_formatted("sorry, too long word.\n");
+    print_line("sorry, too long word.");
     return;
   }
   if (!is_plain_lowercase(query)) return;

@@ -10,8 +10,7 @@ namespace {
 constexpr std::size_t longest_query = 20;
 
 void print_division(const present_part& first, const present_part& second) {
-  print_formatted("  %s : %s : %d*%d entries\n", first.signature.c_str(), second.signature.c_str(), first.words.size(),
-                  second.words.size());
+  print_line("  ", first.signature, " : ", second.signature, " : ", first.words.size(), "*", second.words.size(), " entries");
   print_words("    fm:", first.words, first.signature.size());
   print_words("    la:", second.words, second.signature.size());
 }
@@ -22,11 +21,11 @@ void search_two_words(std::string word) {
   signature query = signature_of(word);
   print_separator();
   if (query.size() == 1) {
-    print_formatted("sorry, too short.\n");
+    print_line("sorry, too short.");
     return;
   }
   if (query.size() > longest_query) {
-    print_formatted("sorry, too long word.\n");
+    print_line("sorry, too long word.");
     return;
   }
   if (query.empty() || !is_plain_lowercase(query)) return;
