@@ -28,11 +28,10 @@ namespace {
 // into room made for it at once, so the buffer is a plain block of bytes.
 struct output_buffer {
   std::unique_ptr<char[]> data;
+  // How much of it holds whole lines. A line is counted in once it is whole, so one cut
+  // short by exhausted memory is never written out.
   std::size_t size = 0;
   std::size_t capacity = 0;
-  // How much of it holds whole lines: a line cut short by exhausted memory was never
-  // issued, so it is never written out.
-  std::size_t issued = 0;
 };
 output_buffer buffered;
 std::string* capture_sink = nullptr;
@@ -97,8 +96,8 @@ void write_out(const char* data, std::size_t left) {
 }
 
 void flush_output() {
-  write_out(buffered.data.get(), buffered.issued);
-  buffered.size = buffered.issued = 0;
+  write_out(buffered.data.get(), buffered.size);
+  buffered.size = 0;
 }
 
 void grow_buffer(std::size_t extra) {
@@ -108,17 +107,6 @@ void grow_buffer(std::size_t extra) {
   if (buffered.size > 0) std::memcpy(grown.get(), buffered.data.get(), buffered.size);
   buffered.data = std::move(grown);
   buffered.capacity = capacity;
-}
-
-// Called once a whole line is in the buffer.
-void line_issued(bool write_out_now) {
-  buffered.issued = buffered.size;
-  if (capture_sink) {
-    capture_sink->append(buffered.data.get(), buffered.size);
-    buffered.size = buffered.issued = 0;
-  } else if (write_out_now || buffered.size >= buffer_limit) {
-    flush_output();
-  }
 }
 
 // Exhausted memory ends the run through std::terminate, as any failure that escapes
@@ -147,18 +135,21 @@ char* output_internals::room_for(std::size_t extra) {
   return buffered.data.get() + buffered.size;
 }
 
+// A whole line is issued: the capture takes it at once; otherwise it waits in the buffer
+// until that holds 64 KiB.
 void output_internals::line_ends_at(char* end) {
   buffered.size = static_cast<std::size_t>(end - buffered.data.get());
-  line_issued(false);
+  if (capture_sink) {
+    capture_sink->append(buffered.data.get(), buffered.size);
+    buffered.size = 0;
+  } else if (buffered.size >= buffer_limit) {
+    flush_output();
+  }
 }
 
 void print_word_line(std::string_view prefix, std::string_view word) {
-  char* line = output_internals::room_for(prefix.size() + word.size() + 1);
-  std::memcpy(line, prefix.data(), prefix.size());
-  std::memcpy(line + prefix.size(), word.data(), word.size());
-  line[prefix.size() + word.size()] = '\n';
-  buffered.size += prefix.size() + word.size() + 1;
-  line_issued(standard_output_is_terminal());
+  output_internals::write_line(prefix, word);
+  if (standard_output_is_terminal()) end_report();
 }
 
 void end_report() {

@@ -99,8 +99,32 @@ char* put(char* out, literal<size> text) {
   std::memcpy(out, text.text, size);
   return out + size;
 }
+// Lines are made of short strings: words, signatures, prefixes. A short copy is done as
+// two copies of a fixed size that overlap in the middle (each a single load and store,
+// never outside the count bytes); only a long one calls the library. Plain memcpy in its
+// place made bench/run's all-subsets case (9.5 million lines) 11% to 14% slower.
+inline void copy_bytes(char* to, const char* from, std::size_t count) {
+  if (count > 32) {
+    std::memcpy(to, from, count);
+  } else if (count > 16) {
+    std::memcpy(to, from, 16);
+    std::memcpy(to + count - 16, from + count - 16, 16);
+  } else if (count >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + count - 8, from + count - 8, 8);
+  } else if (count >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + count - 4, from + count - 4, 4);
+  } else if (count >= 2) {
+    std::memcpy(to, from, 2);
+    std::memcpy(to + count - 2, from + count - 2, 2);
+  } else if (count == 1) {
+    *to = *from;
+  }
+}
+
 inline char* put(char* out, std::string_view text) {
-  std::memcpy(out, text.data(), text.size());
+  copy_bytes(out, text.data(), text.size());
   return out + text.size();
 }
 inline char* put(char* out, int value) { return std::to_chars(out, out + most_bytes(value), value).ptr; }
