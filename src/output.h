@@ -64,6 +64,8 @@ char* room_for(std::size_t extra);
 // The line put at room_for's pointer ends just before `end`: it is issued.
 void line_ends_at(char* end);
 
+// What print_line takes. Anything else would be converted silently (a size_t to an int)
+// or printed as something it is not (a pointer as its address).
 template <typename Piece>
 constexpr bool is_piece =
     std::is_same_v<Piece, int> || std::is_same_v<Piece, std::string> || std::is_same_v<Piece, std::string_view> ||
