@@ -5,12 +5,12 @@
 
 int main(int argc, char** argv) {
   if (argc <= 1) {
-    print_formatted("usage: %s word\n", argc > 0 && argv[0] ? argv[0] : "anagrams_literal");
+    print_line("usage: ", argc > 0 && argv[0] ? argv[0] : "anagrams_literal", " word");
     return finish_output();
   }
   literal_load_word_lists();
   for (int i = 1; i < argc; ++i) {
-    print_formatted("word : %s\n", argv[i]);
+    print_line("word : ", argv[i]);
     literal_search_all(argv[i]);
     end_report();
   }

@@ -9,12 +9,12 @@ namespace {
 
 int find_anagrams(int argc, char** argv) {
   if (argc <= 1) {
-    print_formatted("usage: %s word\n", argc > 0 && argv[0] ? argv[0] : "anagrams");
+    print_line("usage: ", argc > 0 && argv[0] ? argv[0] : "anagrams", " word");
     return finish_output();
   }
   load_word_lists();
   for (int i = 1; i < argc; ++i) {
-    print_formatted("word : %s\n", argv[i]);
+    print_line("word : ", argv[i]);
     const query_parts parts = parts_of(argv[i]);
     search_single_word(parts);
     search_two_words(parts);

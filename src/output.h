@@ -1,9 +1,10 @@
 // The program's one output channel: standard output, with one buffer, so every line
 // appears in the order the program issues it.
 //
-// Two kinds of writes go to it: formatted lines (a printf format fixed in the code whose
-// %s and %d take the values; a file name or a query word only ever fills a %s), and
-// word-listing lines (a prefix, a word and a line feed).
+// Two kinds of writes go to it: lines put together from pieces (print_line: strings and
+// numbers in the order they are printed; a file name or a query word is only ever
+// inserted, never read as a format), and word-listing lines (a prefix, a word and a line
+// feed).
 //
 // When standard output is a terminal (on Windows, a console), each word-listing line is
 // written out at once, with every line issued before it, so a person sees a long report
@@ -21,21 +22,21 @@
 // nothing further written. A run whose output was lost is never reported as a success.
 #pragma once
 
+#include <charconv>
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
-#if defined(__GNUC__)
-#define ANAGRAMS_PRINTF_FORMAT(a, b) __attribute__((format(printf, a, b)))
-#else
-#define ANAGRAMS_PRINTF_FORMAT(a, b)
-#endif
-
-// Prints one formatted line (the format carries its own line feed). The conversions are
-// %s, %d and %%; any other, or a '%' that ends the format, is a fault of the program's,
-// which stops it with a message on standard error.
-// REQUIRES: format is a string literal: each format is cut up once and then known by its
-// address.
-void print_formatted(const char* format, ...) ANAGRAMS_PRINTF_FORMAT(1, 2);
+// Prints one line: its pieces in order, then a line feed. A piece is a string (a string
+// literal, const char*, std::string or std::string_view), inserted byte for byte and
+// never read as a format, or an int, written in decimal. A piece of any other type does
+// not compile.
+// REQUIRES: a char array piece is a string literal (all of it but its terminating zero
+// is printed); a const char* piece is not null.
+template <typename... Pieces>
+void print_line(const Pieces&... pieces);
 
 // Writes prefix, word and a line feed; on a terminal, writes it out at once.
 void print_word_line(std::string_view prefix, std::string_view word);
@@ -51,3 +52,100 @@ int finish_output();
 // Sends every later write into *sink instead of standard output (nullptr restores
 // standard output). Lets the tests compare what the searches print byte for byte.
 void capture_output(std::string* sink);
+
+// ---------------------------------------------------------------------------------------
+// How print_line puts a line together: every piece's size is known before the first byte
+// is copied, so room is made once per line, and a literal's size is a constant.
+namespace output_internals {
+
+// Room for `extra` more bytes at the end of the buffer, where the next line goes.
+char* room_for(std::size_t extra);
+
+// The line put at room_for's pointer ends just before `end`: it is issued.
+void line_ends_at(char* end);
+
+// What print_line takes. Anything else would be converted silently (a size_t to an int)
+// or printed as something it is not (a pointer as its address).
+template <typename Piece>
+constexpr bool is_piece =
+    std::is_same_v<Piece, int> || std::is_same_v<Piece, std::string> || std::is_same_v<Piece, std::string_view> ||
+    std::is_same_v<std::decay_t<Piece>, char*> || std::is_same_v<std::decay_t<Piece>, const char*>;
+
+template <std::size_t size>
+struct literal {
+  const char* text;
+};
+
+// A piece as it is copied: a literal with its size as a constant, any other string
+// measured once, an int as it is.
+template <typename Piece>
+auto measured(const Piece& piece) {
+  if constexpr (std::is_same_v<Piece, int>) {
+    return piece;
+  } else if constexpr (std::is_array_v<Piece>) {
+    return literal<std::extent_v<Piece> - 1>{piece};
+  } else {
+    return std::string_view(piece);
+  }
+}
+
+template <std::size_t size>
+constexpr std::size_t most_bytes(literal<size>) {
+  return size;
+}
+inline std::size_t most_bytes(std::string_view text) { return text.size(); }
+constexpr std::size_t most_bytes(int) { return 11; }  // "-2147483648"
+
+template <std::size_t size>
+char* put(char* out, literal<size> text) {
+  std::memcpy(out, text.text, size);
+  return out + size;
+}
+// Lines are made of short strings: words, signatures, prefixes. A short copy is done as
+// two copies of a fixed size that overlap in the middle (each a single load and store,
+// never outside the count bytes); only a long one calls the library. Plain memcpy in its
+// place made bench/run's all-subsets case (9.5 million lines) 11% to 14% slower.
+inline void copy_bytes(char* to, const char* from, std::size_t count) {
+  if (count > 32) {
+    std::memcpy(to, from, count);
+  } else if (count > 16) {
+    std::memcpy(to, from, 16);
+    std::memcpy(to + count - 16, from + count - 16, 16);
+  } else if (count >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + count - 8, from + count - 8, 8);
+  } else if (count >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + count - 4, from + count - 4, 4);
+  } else if (count >= 2) {
+    std::memcpy(to, from, 2);
+    std::memcpy(to + count - 2, from + count - 2, 2);
+  } else if (count == 1) {
+    *to = *from;
+  }
+}
+
+inline char* put(char* out, std::string_view text) {
+  copy_bytes(out, text.data(), text.size());
+  return out + text.size();
+}
+inline char* put(char* out, int value) { return std::to_chars(out, out + most_bytes(value), value).ptr; }
+
+template <typename... Measured>
+void write_line(const Measured&... pieces) {
+  char* out = room_for((most_bytes(pieces) + ... + 1));
+  ((out = put(out, pieces)), ...);
+  *out = '\n';
+  line_ends_at(out + 1);
+}
+
+}  // namespace output_internals
+
+template <typename... Pieces>
+void print_line(const Pieces&... pieces) {
+  static_assert((output_internals::is_piece<Pieces> && ...),
+                "print_line takes strings (a literal, const char*, std::string, std::string_view) and ints; "
+                "convert any other value to one of those first");
+  if constexpr ((output_internals::is_piece<Pieces> && ...))
+    output_internals::write_line(output_internals::measured(pieces)...);
+}

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,6 +67,25 @@ TEST(EndToEndOutput, EveryDestinationGetsTheSameBytes) {
     EXPECT_EQ(result.standard_output.size(), expected.size()) << "case " << d.name;
     EXPECT_TRUE(result.standard_output == expected) << "case " << d.name << ": the bytes differ from the file's";
   }
+}
+
+// A full non-blocking pipe is waited for, not retried at once. The reader here takes 4 KiB
+// every 10 ms, so the report of about 850 KB takes over 2 s to drain: a retry loop keeps
+// a processor busy for as much of that as it is given (1.0 to 1.4 s of processor time
+// when one was tried, on a machine busy with other builds), while waiting costs only the
+// run's own work (under 0.02 s; 0.04 to 0.08 s built with the sanitizers). The bound lies
+// well between the two.
+TEST(EndToEndOutput, AFullNonBlockingPipeIsWaitedForWithoutSpinning) {
+  if (launcher()) GTEST_SKIP() << "the emulator's own start-up takes more processor time than the bound";
+  large_report fixture;
+  run_options options = with_time_limit();
+  options.stdout_kind = output_kind::slow_non_blocking_pipe;
+  options.slow_read_pause = std::chrono::milliseconds(10);
+  run_result result = run_anagrams(fixture.folder.path(), fixture.queries, options);
+  expect_clean_exit(result, "non-blocking pipe drained slowly");
+  EXPECT_GT(result.standard_output.size(), std::size_t{800000}) << "the report is too small to fill the pipe often";
+  EXPECT_LT(result.processor_time, std::chrono::milliseconds(400))
+      << "the program used " << result.processor_time.count() << " us of processor time while the pipe was drained";
 }
 
 // ---------------------------------------------------------------------------------------

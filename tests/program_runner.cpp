@@ -157,6 +157,7 @@ struct capture {
   std::string* bytes;
   std::size_t limit;  // the reading end is closed after this many bytes
   bool slow;          // read in small pieces with pauses
+  std::chrono::microseconds pause;
 };
 
 // Reads both streams together, so neither can fill up and stall the program, until both
@@ -186,7 +187,7 @@ bool drain(capture (&captures)[2], const std::optional<steady::time_point>& dead
       std::size_t wanted = std::min(sizeof buffer, c.limit - c.bytes->size());
       if (c.slow) {
         wanted = std::min<std::size_t>(wanted, 4096);
-        usleep(1000);
+        usleep(static_cast<useconds_t>(c.pause.count()));
       }
       ssize_t got = read(c.fd, buffer, wanted);
       if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
@@ -249,8 +250,8 @@ run_result run_program(const std::string& program, const std::vector<std::string
   if (options.time_limit) deadline = steady::now() + *options.time_limit;
   capture captures[2] = {
       {out_ends[0], &result.standard_output, options.stdout_read_limit.value_or(std::string::npos),
-       options.stdout_kind == run_options::output_kind::slow_non_blocking_pipe},
-      {err_ends[0], &result.standard_error, std::string::npos, false},
+       options.stdout_kind == run_options::output_kind::slow_non_blocking_pipe, options.slow_read_pause},
+      {err_ends[0], &result.standard_error, std::string::npos, false, {}},
   };
   if (!drain(captures, deadline) || !wait_until_ended(child, deadline)) {
     kill(child, SIGKILL);
@@ -263,6 +264,8 @@ run_result run_program(const std::string& program, const std::vector<std::string
   while (wait4(child, &status, 0, &usage) < 0)
     if (errno != EINTR) fail("wait4");
   result.peak_resident_kib = usage.ru_maxrss;
+  for (const timeval& t : {usage.ru_utime, usage.ru_stime})
+    result.processor_time += std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec);
   if (WIFEXITED(status)) {
     result.exited = true;
     result.exit_status = WEXITSTATUS(status);

@@ -27,6 +27,8 @@ struct run_options {
   // drained slowly, a few KiB at a time with pauses, so that the program finds it full.
   enum class output_kind { pipe, terminal, slow_non_blocking_pipe };
   output_kind stdout_kind = output_kind::pipe;
+  // How slowly a slow_non_blocking_pipe is drained: the pause before each read.
+  std::chrono::microseconds slow_read_pause{1000};
   // Limits the program starts with (RLIMIT_NOFILE and RLIMIT_AS, the latter in bytes),
   // set by util-linux's prlimit, which then executes the program in its own place. Not
   // together with program_name.
@@ -57,6 +59,9 @@ struct run_result {
   // The child's peak resident set size in KiB: wait4's ru_maxrss, which under a launcher
   // is the largest of the processes the launcher waited for.
   long peak_resident_kib = 0;
+  // The processor time the child used, user and system together, from the same rusage
+  // and with the same reach.
+  std::chrono::microseconds processor_time{0};
 };
 
 // Runs the executable at `program` with argv = {program name, arguments...} in

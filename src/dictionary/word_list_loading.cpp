@@ -126,8 +126,8 @@ void load_word_lists() {
   for (const directory_entry& list : list_word_list_files()) {
     int new_words = load_word_list(list.native);
     total_word_count += new_words;
-    print_formatted("%s : %d words\n", list.name.c_str(), new_words);
+    print_line(list.name, " : ", new_words, " words");
   }
   finish_adding_words();
-  print_formatted("--total : %d words\n", total_word_count);
+  print_line("--total : ", total_word_count, " words");
 }

@@ -2,7 +2,7 @@
 
 #include "output.h"
 
-void print_separator() { print_formatted("------------------------\n"); }
+void print_separator() { print_line("------------------------"); }
 
 void print_words(std::string_view prefix, const word_set& words, std::size_t word_length) {
   // Words are stored with a terminating zero; their length is known, so none is measured.

@@ -7,9 +7,9 @@ void search_single_word(const query_parts& parts) {
   print_separator();
   std::optional<word_set> words = find(parts.query);
   if (!words) {
-    print_formatted("Single word : 0 words\n");
+    print_line("Single word : 0 words");
     return;
   }
-  print_formatted("Single word : %d words\n", words->size());
+  print_line("Single word : ", words->size(), " words");
   print_words("  ", *words, parts.query.size());
 }

@@ -192,8 +192,8 @@ void print_division(const query_parts& parts, division d) {
   if (before(s[1], s[0])) std::swap(s[0], s[1]);
   if (before(s[2], s[1])) std::swap(s[1], s[2]);
   if (before(s[1], s[0])) std::swap(s[0], s[1]);
-  print_formatted("  %s : %s : %s : %d*%d*%d entries\n", s[0]->signature.c_str(), s[1]->signature.c_str(),
-                  s[2]->signature.c_str(), s[0]->words.size(), s[1]->words.size(), s[2]->words.size());
+  print_line("  ", s[0]->signature, " : ", s[1]->signature, " : ", s[2]->signature, " : ", s[0]->words.size(), "*",
+             s[1]->words.size(), "*", s[2]->words.size(), " entries");
   print_words("    0:", s[0]->words, s[0]->signature.size());
   print_words("    1:", s[1]->words, s[1]->signature.size());
   print_words("    2:", s[2]->words, s[2]->signature.size());
@@ -204,11 +204,11 @@ void print_division(const query_parts& parts, division d) {
 void search_three_words(const query_parts& parts, division_sort how) {
   print_separator();
   if (parts.query.size() < 3) {
-    print_formatted("sorry, too short.\n");
+    print_line("sorry, too short.");
     return;
   }
   if (parts.query.size() > longest_three_word_query) {
-    print_formatted("sorry, too long word.\n");
+    print_line("sorry, too long word.");
     return;
   }
   for (division d : find_divisions(parts, how)) print_division(parts, d);

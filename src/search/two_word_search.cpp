@@ -5,8 +5,8 @@
 namespace {
 
 void print_division(const present_part& first, const present_part& second) {
-  print_formatted("  %s : %s : %d*%d entries\n", first.signature.c_str(), second.signature.c_str(), first.words.size(),
-                  second.words.size());
+  print_line("  ", first.signature, " : ", second.signature, " : ", first.words.size(), "*", second.words.size(),
+             " entries");
   print_words("    fm:", first.words, first.signature.size());
   print_words("    la:", second.words, second.signature.size());
 }
@@ -16,11 +16,11 @@ void print_division(const present_part& first, const present_part& second) {
 void search_two_words(const query_parts& parts) {
   print_separator();
   if (parts.query.size() == 1) {
-    print_formatted("sorry, too short.\n");
+    print_line("sorry, too short.");
     return;
   }
   if (parts.query.size() > longest_divided_query) {
-    print_formatted("sorry, too long word.\n");
+    print_line("sorry, too long word.");
     return;
   }
   // Both parts of a division together hold every letter of the query, so a division is a

@@ -68,33 +68,33 @@ void literal_load_word_lists() {
       if (literal_clean_line(line) && literal_add_word(line)) ++count;
     }
     total += count;
-    print_formatted("%s : %d words\n", list.name.c_str(), count);
+    print_line(list.name, " : ", count, " words");
   }
-  print_formatted("--total : %d words\n", total);
+  print_line("--total : ", total, " words");
 }
 
 void literal_search_single_word(std::string word) {
   std::string query = literal_signature(word);
-  print_formatted("------------------------\n");
+  print_line("------------------------");
   const std::set<std::string>* words = literal_find(query);
   if (!words) {
-    print_formatted("Single word : 0 words\n");
+    print_line("Single word : 0 words");
     return;
   }
-  print_formatted("Single word : %d words\n", static_cast<int>(words->size()));
+  print_line("Single word : ", static_cast<int>(words->size()), " words");
   literal_print_words("  ", *words);
 }
 
 void literal_search_two_words(std::string word) {
   std::string query = literal_signature(word);
   std::size_t n = query.size();
-  print_formatted("------------------------\n");
+  print_line("------------------------");
   if (n == 1) {
-    print_formatted("sorry, too short.\n");
+    print_line("sorry, too short.");
     return;
   }
   if (n > 20) {
-    print_formatted("sorry, too long word.\n");
+    print_line("sorry, too long word.");
     return;
   }
   if (n == 0) return;
@@ -109,8 +109,8 @@ void literal_search_two_words(std::string word) {
     if (!first_words) continue;
     const std::set<std::string>* second_words = literal_find(second);
     if (!second_words) continue;
-    print_formatted("  %s : %s : %d*%d entries\n", first.c_str(), second.c_str(), static_cast<int>(first_words->size()),
-                    static_cast<int>(second_words->size()));
+    print_line("  ", first, " : ", second, " : ", static_cast<int>(first_words->size()), "*",
+               static_cast<int>(second_words->size()), " entries");
     literal_print_words("    fm:", *first_words);
     literal_print_words("    la:", *second_words);
   }
@@ -119,13 +119,13 @@ void literal_search_two_words(std::string word) {
 void literal_search_three_words(std::string word) {
   std::string query = literal_signature(word);
   int n = static_cast<int>(query.size());
-  print_formatted("------------------------\n");
+  print_line("------------------------");
   if (n < 3) {
-    print_formatted("sorry, too short.\n");
+    print_line("sorry, too short.");
     return;
   }
   if (n > 15) {
-    print_formatted("sorry, too long word.\n");
+    print_line("sorry, too long word.");
     return;
   }
   int powers[15];
@@ -147,9 +147,8 @@ void literal_search_three_words(std::string word) {
     bool all_present = true;
     for (int k = 0; k < 3 && all_present; ++k) all_present = (words[k] = literal_find(groups[k])) != nullptr;
     if (!all_present) continue;
-    print_formatted("  %s : %s : %s : %d*%d*%d entries\n", groups[0].c_str(), groups[1].c_str(), groups[2].c_str(),
-                    static_cast<int>(words[0]->size()), static_cast<int>(words[1]->size()),
-                    static_cast<int>(words[2]->size()));
+    print_line("  ", groups[0], " : ", groups[1], " : ", groups[2], " : ", static_cast<int>(words[0]->size()), "*",
+               static_cast<int>(words[1]->size()), "*", static_cast<int>(words[2]->size()), " entries");
     literal_print_words("    0:", *words[0]);
     literal_print_words("    1:", *words[1]);
     literal_print_words("    2:", *words[2]);
