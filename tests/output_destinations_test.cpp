@@ -15,6 +15,7 @@
 #include "end_to_end_support.h"
 #include "program_runner.h"
 #include "temporary_folder.h"
+#include "test_words.h"
 
 namespace {
 
@@ -131,17 +132,6 @@ bool is_word_line(const std::string& line) {
     if (line.compare(0, prefix.size(), prefix) == 0) return letters_only(line, prefix.size());
   }
   return line.compare(0, 2, "  ") == 0 && letters_only(line, 2);
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  for (std::size_t start = 0; start < text.size();) {
-    std::size_t stop = text.find('\n', start);
-    if (stop == std::string::npos) stop = text.size();
-    lines.push_back(text.substr(start, stop - start));
-    start = stop + 1;
-  }
-  return lines;
 }
 
 // Runs the program under strace with standard output on a pipe, a terminal or, with
