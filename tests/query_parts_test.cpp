@@ -27,7 +27,7 @@ std::string part_of_mask(const std::string& query, std::uint32_t mask) {
 std::vector<std::string> described(const query_parts& parts) {
   std::vector<std::string> lines;
   for (const present_part& part : parts.present)
-    lines.push_back(std::to_string(part.index) + " " + part.signature + " " + *part.words.begin() + " " +
+    lines.push_back(std::to_string(part.index) + " " + part.signature + " " + std::string(*part.words.begin()) + " " +
                     std::to_string(part.words.size()));
   return lines;
 }

@@ -2,61 +2,54 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <map>
 
 namespace {
 
-// Hash bits chosen to collide: many entries share each value, and the greatest value has
-// its home in the last slot, so probes wrap around to the first.
-std::uint32_t bits_of_entry(std::uint32_t entry) {
-  const std::uint32_t values[] = {0, 1, 0x80000000u, 0xFFFFFFFFu, 0x12345678u};
-  return values[entry % 5];
+// Hashes chosen to collide: many keys share each, and the greatest has its home in the
+// last slot, so probes wrap around to the first.
+std::uint64_t colliding_hash(std::uint64_t key) {
+  const std::uint64_t hashes[] = {0, 1, 0x8000000000000000u, 0xFFFFFFFFFFFFFFFFu, 0x1234567800000000u};
+  return hashes[key % 5];
 }
 
-slot_table table_of(std::uint32_t entries) {
-  slot_table table;
-  for (std::uint32_t entry = 0; entry < entries; ++entry) {
-    make_room(table, entry + 1);
-    insert_entry(table, entry, bits_of_entry(entry));
+std::uint64_t& slot_of(const slot_table<std::uint64_t>& table, std::uint64_t key) {
+  return find_slot(table, colliding_hash(key), [key](std::uint64_t stored) { return stored == key; });
+}
+
+slot_table<std::uint64_t> table_of(std::uint64_t keys) {
+  slot_table<std::uint64_t> table;
+  for (std::uint64_t key = 1; key <= keys; ++key) {
+    make_room(table, table.size + 1, colliding_hash);
+    std::uint64_t& slot = slot_of(table, key);
+    EXPECT_EQ(slot, 0u) << "key " << key << " found before it was put in";
+    slot = key;
+    ++table.size;
   }
   return table;
 }
 
-TEST(SlotTable, FindsEveryEntryThroughCollisionsGrowthAndWrapAround) {
-  for (std::uint32_t entries : {1u, 5u, 51u, 52u, 1000u}) {
-    slot_table table = table_of(entries);
-    for (std::uint32_t entry = 0; entry < entries; ++entry)
-      EXPECT_EQ(find_entry(table, bits_of_entry(entry), [entry](std::uint32_t e) { return e == entry; }), entry)
-          << "entries " << entries << ", entry " << entry;
-    EXPECT_EQ(find_entry(table, bits_of_entry(entries), [entries](std::uint32_t e) { return e == entries; }), no_entry)
-        << "entries " << entries << ", one not inserted";
-    EXPECT_EQ(find_entry(table, 7, [](std::uint32_t) { return true; }), no_entry)
-        << "entries " << entries << ", hash bits no entry has";
+TEST(SlotTable, FindsEveryKeyThroughCollisionsGrowthAndWrapAround) {
+  for (std::uint64_t keys : {1u, 12u, 13u, 100u, 1000u}) {
+    slot_table<std::uint64_t> table = table_of(keys);
+    for (std::uint64_t key = 1; key <= keys; ++key) EXPECT_EQ(slot_of(table, key), key) << "keys " << keys << ", key " << key;
+    EXPECT_EQ(slot_of(table, keys + 1), 0u) << "keys " << keys << ", a key not put in";
+    EXPECT_LT(table.size, table.capacity) << "keys " << keys << ": no empty slot left to end a probe";
   }
 }
 
-TEST(SlotTable, AsksThePredicateOnlyAboutEntriesWithTheSameHashBits) {
-  slot_table table = table_of(200);
-  for (std::uint32_t bits : {0u, 1u, 0x80000000u, 0xFFFFFFFFu, 0x12345678u}) {
-    std::set<std::uint32_t> asked;
-    find_entry(table, bits, [&asked](std::uint32_t e) {
-      asked.insert(e);
-      return false;
-    });
-    std::set<std::uint32_t> expected;
-    for (std::uint32_t entry = 0; entry < 200; ++entry)
-      if (bits_of_entry(entry) == bits) expected.insert(entry);
-    EXPECT_EQ(asked, expected) << "hash bits " << bits;
-  }
-}
-
-TEST(SlotTable, StaysAtMostFourFifthsFull) {
-  for (std::uint32_t entries : {1u, 51u, 52u, 1000u}) {
-    slot_table table = table_of(entries);
-    EXPECT_LE(std::size_t{entries} * 5, table.capacity * 4) << "entries " << entries;
-  }
-  slot_table empty;
-  EXPECT_EQ(find_entry(empty, 0, [](std::uint32_t) { return true; }), no_entry);
+// Growing places every slot again, each once, by the hash the caller gives.
+TEST(SlotTable, GrowingKeepsEveryKeyOnce) {
+  slot_table<std::uint64_t> table = table_of(500);
+  std::size_t capacity = table.capacity;
+  make_room(table, 5000, colliding_hash);
+  EXPECT_GT(table.capacity, capacity);
+  std::map<std::uint64_t, int> seen;
+  for (std::size_t i = 0; i < table.capacity; ++i)
+    if (table.slots.get()[i] != 0) ++seen[table.slots.get()[i]];
+  EXPECT_EQ(seen.size(), 500u);
+  for (const auto& [key, times] : seen) EXPECT_EQ(times, 1) << "key " << key;
+  for (std::uint64_t key = 1; key <= 500; ++key) EXPECT_EQ(slot_of(table, key), key) << "key " << key;
 }
 
 }  // namespace

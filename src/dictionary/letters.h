@@ -17,14 +17,13 @@ constexpr bool is_plain_lowercase(std::string_view text) {
   return true;
 }
 
-// Whether the letters of a and the zero-terminated b are the same multiset.
+// Whether the letters of a and b are the same multiset.
 // REQUIRES: a and b are plain lowercase.
-inline bool same_letters(std::string_view a, const char* b) {
+inline bool same_letters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
   int counts[letter_count] = {};
   for (char c : a) ++counts[c - 'a'];
-  std::size_t b_size = 0;
-  for (; b[b_size] != '\0'; ++b_size) {
-    if (b_size == a.size() || --counts[b[b_size] - 'a'] < 0) return false;
-  }
-  return b_size == a.size();
+  for (char c : b)
+    if (--counts[c - 'a'] < 0) return false;
+  return true;
 }

@@ -6,11 +6,9 @@
 // only read it, through find, and nothing they do changes it.
 //
 // Built from the building blocks beside it: letters.h (what a letter is), word_hashes.h
-// (a hash of a word's letters in any order, and one of its bytes), slot_table.h (the
-// hash table that finds a signature, and a word of a very large signature) and
-// text_arena.h (every word's text in one block). What makes it a dictionary is here: each
-// signature's ascending chain of words, the rule for very large signatures, add_words
-// and find.
+// (the exact keys of words and signatures, and hashes of their letters), slot_table.h
+// (the hash tables) and text_arena.h (the words' text in one block). What makes it a
+// dictionary is in signature_dictionary.cpp, which also says why it is shaped as it is.
 //
 // Promises:
 //  - a word is stored once, under its own signature; a present signature has >= 1 word;
@@ -33,41 +31,43 @@ signature signature_of(std::string_view word);
 
 // Stores word under its signature. True when the word was not in the dictionary before;
 // false also for a word with a byte outside a..z, which is not stored.
-// The next find, signature_words or word_set REQUIRES finish_adding_words first.
+// The next find or signature_words REQUIRES finish_adding_words first.
 bool add_word(std::string_view word);
 
 // Adds the words in order, exactly as add_word one by one would; returns how many were
 // new. Faster for many words at once.
 std::size_t add_words(const std::string_view* words, std::size_t count);
 
-// Puts the words of every signature in ascending order, once all words are added.
-// Cheap: only signatures grown past a few dozen words take new words unsorted.
+// Groups the words by signature, each signature's words ascending, once all are added.
 void finish_adding_words();
 
-// The words of one present signature, ascending. Valid until the next add_word.
+// The words of one present signature, ascending: all of one length, stored one after
+// another, each followed by a zero byte. Valid until the next add_word.
 struct word_set {
-  // What follows the greatest word of a signature.
-  static constexpr std::uint32_t no_word = 0xFFFFFFFFu;
-
-  std::uint32_t first;  // the smallest word
+  const char* first;  // the smallest word
   int count;
+  std::size_t length;  // of each word
 
   struct iterator {
     using iterator_category = std::forward_iterator_tag;
-    using value_type = const char*;
+    using value_type = std::string_view;
     using difference_type = std::ptrdiff_t;
     using pointer = const value_type*;
     using reference = value_type;
 
-    std::uint32_t word;
-    const char* operator*() const;
-    iterator& operator++();
+    const char* word;
+    std::size_t length;
+    std::string_view operator*() const { return {word, length}; }
+    iterator& operator++() {
+      word += length + 1;
+      return *this;
+    }
     bool operator==(const iterator& other) const { return word == other.word; }
     bool operator!=(const iterator& other) const { return word != other.word; }
   };
 
-  iterator begin() const { return {first}; }
-  iterator end() const { return {no_word}; }
+  iterator begin() const { return {first, length}; }
+  iterator end() const { return {first + static_cast<std::size_t>(count) * (length + 1), length}; }
   int size() const { return count; }
 };
 

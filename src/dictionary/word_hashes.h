@@ -1,10 +1,12 @@
-// The two hashes of the index, the same on every run and every platform:
+// The keys and hashes of the index, the same on every run and every platform:
+//  - exact_key: a word of up to exact_letters letters as a number, 5 bits a letter (a is
+//    1), the first letter highest, with exact_bit set: two keys are equal only when the
+//    words are, and words of one length order as their keys;
 //  - letters_hash hashes the multiset of a word's letters: every arrangement of the same
-//    letters gets the same value, so a signature is found from any of its words, or from
+//    letters gets the same value, so a word's signature is found from the word, or from
 //    the signature itself, without sorting anything;
-//  - word_hash hashes the bytes in their order, to tell the words of one signature apart.
-// Both mix their result to 64 bits that look random, so that any 32 of them can choose a
-// table slot.
+//  - word_hash hashes the bytes in their order, for words too long for an exact key.
+// Hashes are mixed to 64 bits that look random, so that any 32 of them can choose a slot.
 #pragma once
 
 #include <array>
@@ -13,6 +15,17 @@
 #include <string_view>
 
 #include "dictionary/letters.h"
+
+constexpr std::size_t exact_letters = 12;
+constexpr std::uint64_t exact_bit = std::uint64_t{1} << 63;
+
+inline bool is_exact(std::uint64_t key) { return (key & exact_bit) != 0; }
+
+// The letter count of an exact key.
+inline std::size_t exact_length(std::uint64_t key) {
+  std::uint64_t codes = key & ~exact_bit;
+  return codes == 0 ? 0 : static_cast<std::size_t>(64 - __builtin_clzll(codes) + 4) / 5;
+}
 
 namespace word_hashes_detail {
 
@@ -32,6 +45,8 @@ constexpr std::array<std::uint64_t, letter_count> letter_keys = [] {
 
 }  // namespace word_hashes_detail
 
+using word_hashes_detail::mix;
+
 // The hash of the multiset of word's letters, or nothing when a byte is not a letter.
 inline std::optional<std::uint64_t> letters_hash(std::string_view word) {
   std::uint64_t sum = 0;
@@ -39,12 +54,34 @@ inline std::optional<std::uint64_t> letters_hash(std::string_view word) {
     if (!is_letter(c)) return std::nullopt;
     sum += word_hashes_detail::letter_keys[c - 'a'];
   }
-  return word_hashes_detail::mix(sum + word.size());
+  return mix(sum + word.size());
+}
+
+// What the dictionary knows a word by: its letters_hash, and its exact key or, for a
+// longer word, 32 bits of its word_hash.
+struct word_keys {
+  std::uint64_t letters;
+  std::uint64_t word;
+};
+
+inline std::uint64_t word_hash(std::string_view word);
+
+// A word's keys in one pass over it, or nothing when a byte is not a letter.
+inline std::optional<word_keys> keys_of(std::string_view word) {
+  std::uint64_t sum = 0;
+  std::uint64_t key = 0;
+  for (char c : word) {
+    auto code = static_cast<unsigned>(static_cast<unsigned char>(c) - 'a');
+    if (code >= letter_count) return std::nullopt;
+    sum += word_hashes_detail::letter_keys[code];
+    key = key << 5 | (code + 1);
+  }
+  return word_keys{mix(sum + word.size()), word.size() <= exact_letters ? key | exact_bit : word_hash(word) >> 32};
 }
 
 // The hash of word's bytes in order (FNV-1a, then mixed).
 inline std::uint64_t word_hash(std::string_view word) {
   std::uint64_t h = 0xCBF29CE484222325ull;
   for (unsigned char c : word) h = (h ^ c) * 0x100000001B3ull;
-  return word_hashes_detail::mix(h);
+  return mix(h);
 }

@@ -11,5 +11,5 @@ void search_single_word(const query_parts& parts) {
     return;
   }
   print_line("Single word : ", words->size(), " words");
-  print_words("  ", *words, parts.query.size());
+  print_words("  ", *words);
 }

@@ -194,9 +194,9 @@ void print_division(const query_parts& parts, division d) {
   if (before(s[1], s[0])) std::swap(s[0], s[1]);
   print_line("  ", s[0]->signature, " : ", s[1]->signature, " : ", s[2]->signature, " : ", s[0]->words.size(), "*",
              s[1]->words.size(), "*", s[2]->words.size(), " entries");
-  print_words("    0:", s[0]->words, s[0]->signature.size());
-  print_words("    1:", s[1]->words, s[1]->signature.size());
-  print_words("    2:", s[2]->words, s[2]->signature.size());
+  print_words("    0:", s[0]->words);
+  print_words("    1:", s[1]->words);
+  print_words("    2:", s[2]->words);
 }
 
 }  // namespace

@@ -7,8 +7,8 @@ namespace {
 void print_division(const present_part& first, const present_part& second) {
   print_line("  ", first.signature, " : ", second.signature, " : ", first.words.size(), "*", second.words.size(),
              " entries");
-  print_words("    fm:", first.words, first.signature.size());
-  print_words("    la:", second.words, second.signature.size());
+  print_words("    fm:", first.words);
+  print_words("    la:", second.words);
 }
 
 }  // namespace
