@@ -87,14 +87,20 @@ std::vector<std::size_t> piece_ends(unsigned char how, std::string_view list) {
 
 word_list read_in_pieces(std::string_view list, const std::vector<std::size_t>& ends) {
   word_list words;
-  word_visitor visit = [&words](std::string_view word) { words.emplace_back(word); };
   word_list_reader reader;
+  auto take_words = [&] {
+    words.insert(words.end(), reader.words.begin(), reader.words.end());
+    reader.words.clear();
+    reader.pieced.clear();
+  };
   std::size_t at = 0;
   for (std::size_t end : ends) {
-    read_word_list_bytes(reader, list.substr(at, end - at), visit);
+    read_word_list_bytes(reader, list.substr(at, end - at));
+    take_words();
     at = end;
   }
-  finish_word_list(reader, visit);
+  finish_word_list(reader);
+  take_words();
   return words;
 }
 

@@ -8,15 +8,15 @@
 #include <set>
 #include <vector>
 
+#include "test_words.h"
+
 namespace {
 
 std::vector<std::string> words_of(const word_set& words) { return {words.begin(), words.end()}; }
 
 // Every ordering of letters (all different), shuffled.
-std::vector<std::string> shuffled_permutations(std::string letters, unsigned seed) {
-  std::vector<std::string> all;
-  do all.push_back(letters);
-  while (std::next_permutation(letters.begin(), letters.end()));
+std::vector<std::string> shuffled_permutations(const std::string& letters, unsigned seed) {
+  std::vector<std::string> all = permutations_of(letters);
   std::mt19937 pick(seed);
   std::shuffle(all.begin(), all.end(), pick);
   return all;
@@ -95,15 +95,42 @@ TEST_F(SignatureDictionary, OnlyPlainLowercaseWordsAreStored) {
   EXPECT_EQ(signature_count(), 0u);
 }
 
-// A signature with many words keeps its words in a table besides its own list.
-TEST_F(SignatureDictionary, LargeAnagramFamiliesStayExact) {
-  std::vector<std::string> all = shuffled_permutations("abcdef", 7);
-  for (const std::string& word : all) EXPECT_TRUE(add_word(word)) << word;
-  for (const std::string& word : all) EXPECT_FALSE(add_word(word)) << word;
+// Thousands of words of one signature, each added twice and mixed with another family:
+// each is counted once and they are listed ascending.
+TEST_F(SignatureDictionary, ASignatureOfThousandsOfWordsListsThemAscendingOnce) {
+  std::vector<std::string> all = shuffled_permutations("abcdefg", 7);
+  const std::vector<std::string> others = shuffled_permutations("hijk", 8);
+  std::size_t added = 0;
+  for (int round = 0; round < 2; ++round)
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      added += add_word(all[i]);
+      if (i < others.size()) added += add_word(others[i]);
+    }
+  EXPECT_EQ(added, all.size() + others.size());
   finish_adding_words();
   std::sort(all.begin(), all.end());
-  EXPECT_EQ(words_of(*find("abcdef")), all);
-  EXPECT_EQ(signature_count(), 1u);
+  EXPECT_EQ(words_of(*find("abcdefg")), all);
+  EXPECT_EQ(find("hijk")->size(), 24);
+  EXPECT_EQ(signature_count(), 2u);
+}
+
+// Words past 12 letters are kept by their text, not by an exact key: families, repeats,
+// order and lookups work the same for them, beside a 12-letter word of their letters.
+TEST_F(SignatureDictionary, LongWordsStayExact) {
+  const std::vector<std::string> family = {"counterrevolutionary", "revolutionarycounter", "aonrtecryoiuvlonrteu"};
+  for (const std::string& word : family) EXPECT_TRUE(add_word(word)) << word;
+  EXPECT_FALSE(add_word("counterrevolutionary"));
+  EXPECT_TRUE(add_word("abcdefghijklm"));   // 13 letters
+  EXPECT_TRUE(add_word("abcdefghijkl"));    // 12: exact
+  EXPECT_TRUE(add_word("abcdefghijkml"));  // another 13-letter word of the same letters
+  finish_adding_words();
+  std::vector<std::string> sorted = family;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(words_of(*find(signature_of(family[0]))), sorted);
+  EXPECT_EQ(words_of(*find("abcdefghijklm")), (std::vector<std::string>{"abcdefghijklm", "abcdefghijkml"}));
+  EXPECT_EQ(words_of(*find("abcdefghijkl")), (std::vector<std::string>{"abcdefghijkl"}));
+  EXPECT_FALSE(find("abcdefghijklmn"));
+  EXPECT_EQ(signature_count(), 3u);
 }
 
 // The searches only read: a large family's new words are put in order when adding ends,
@@ -127,8 +154,7 @@ TEST_F(SignatureDictionary, AgreesWithAnOrderedMapOfOrderedSets) {
   std::mt19937 pick(12345);
   std::map<std::string, std::set<std::string>> expected;
   for (int i = 0; i < 60000; ++i) {
-    std::string word(pick() % 9, ' ');
-    for (char& c : word) c = static_cast<char>('a' + pick() % 5);
+    std::string word = random_word(pick, pick() % 9, "abcde");
     bool is_new = expected[signature_of(word)].insert(word).second;
     ASSERT_EQ(add_word(word), is_new) << "word " << word << " at " << i;
   }

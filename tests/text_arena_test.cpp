@@ -33,19 +33,4 @@ TEST(TextArena, ReservingKeepsWhatIsStored) {
   EXPECT_EQ(arena.size, 7u);
 }
 
-TEST(TextArena, CompareTextOrdersAsUnsignedBytesPrefixesFirst) {
-  struct compare_case {
-    std::string word;
-    const char* stored;
-    int sign;
-  } cases[] = {
-      {"ab", "ab", 0}, {"", "", 0},        {"", "a", -1},    {"a", "ab", -1},   {"ab", "a", 1},
-      {"b", "ab", 1},  {"aba", "abb", -1}, {"\xff", "a", 1}, {"a", "\xff", -1}, {"abc", "abd", -1},
-  };
-  for (const compare_case& c : cases) {
-    int order = compare_text(c.word, c.stored);
-    EXPECT_EQ((order > 0) - (order < 0), c.sign) << "word \"" << c.word << "\" against \"" << c.stored << "\"";
-  }
-}
-
 }  // namespace

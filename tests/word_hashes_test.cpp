@@ -20,23 +20,50 @@ std::vector<std::string> all_words(int letters, std::size_t longest) {
   return words;
 }
 
-TEST(LettersHash, SameForEveryArrangementAndDifferentForOtherLetters) {
+TEST(WordKeys, LettersHashIsTheSameForEveryArrangementAndDiffersForOtherLetters) {
   std::map<std::uint64_t, std::string> signature_of_hash;
   for (const std::string& word : all_words(6, 5)) {
-    std::optional<std::uint64_t> hash = letters_hash(word);
-    ASSERT_TRUE(hash) << "word " << word;
-    auto at = signature_of_hash.emplace(*hash, signature_of(word)).first;
+    std::optional<word_keys> keys = keys_of(word);
+    ASSERT_TRUE(keys) << "word " << word;
+    auto at = signature_of_hash.emplace(keys->letters, signature_of(word)).first;
     EXPECT_EQ(at->second, signature_of(word)) << "word " << word << " shares its hash with other letters";
   }
   // The letters a..f, up to five of them: 462 multisets.
   EXPECT_EQ(signature_of_hash.size(), 462u);
 }
 
-TEST(LettersHash, NothingForAWordWithAByteThatIsNoLetter) {
-  for (const char* word : {"A", "listeN", "a b", "caf\xe9", "a-b", "x1", "`", "{", "\n"})
-    EXPECT_FALSE(letters_hash(word)) << "word " << word;
-  EXPECT_TRUE(letters_hash(""));
-  EXPECT_TRUE(letters_hash("az"));
+// Words of one length order as their exact keys: the dictionary sorts groups by key.
+TEST(WordKeys, ExactKeysAreEqualOnlyForEqualWordsAndOrderAsTheWords) {
+  std::map<std::uint64_t, std::string> word_of_key;
+  for (const std::string& word : all_words(5, 5)) {
+    std::uint64_t key = keys_of(word)->word;
+    ASSERT_TRUE(is_exact(key)) << "word " << word;
+    EXPECT_EQ(exact_length(key), word.size()) << "word " << word;
+    auto [at, is_new] = word_of_key.emplace(key, word);
+    EXPECT_TRUE(is_new) << "words " << at->second << " and " << word << " share a key";
+  }
+  const std::string* previous = nullptr;
+  for (const auto& [key, word] : word_of_key) {  // ascending keys: shorter words first
+    if (previous) {
+      EXPECT_LE(previous->size(), word.size()) << "key order";
+      if (previous->size() == word.size()) {
+        EXPECT_LT(*previous, word) << "key order";
+      }
+    }
+    previous = &word;
+  }
+  struct length_case {
+    std::string word;
+    bool exact;
+  } cases[] = {{std::string(exact_letters, 'z'), true}, {std::string(exact_letters + 1, 'a'), false}};
+  for (const length_case& c : cases) EXPECT_EQ(is_exact(keys_of(c.word)->word), c.exact) << "word " << c.word;
+}
+
+TEST(WordKeys, NothingForAWordWithAByteThatIsNoLetter) {
+  for (const char* word : {"A", "listeN", "a b", "caf\xe9", "a-b", "x1", "`", "{", "\n", "abcdefghijklmnopq!"})
+    EXPECT_FALSE(keys_of(word)) << "word " << word;
+  EXPECT_TRUE(keys_of(""));
+  EXPECT_TRUE(keys_of("az"));
 }
 
 TEST(WordHash, DiffersForEveryArrangement) {

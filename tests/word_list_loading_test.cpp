@@ -23,11 +23,19 @@ native_name native(const std::string& ascii_name) { return native_name(ascii_nam
 // Feeds the bytes to a reader in pieces of the given size (0: all at once).
 std::vector<std::string> read_words(std::string_view bytes, std::size_t piece = 0) {
   std::vector<std::string> words;
-  word_visitor visit = [&words](std::string_view word) { words.emplace_back(word); };
   word_list_reader reader;
+  auto take_words = [&] {
+    words.insert(words.end(), reader.words.begin(), reader.words.end());
+    reader.words.clear();
+    reader.pieced.clear();
+  };
   if (piece == 0) piece = bytes.size() + 1;
-  for (std::size_t at = 0; at < bytes.size(); at += piece) read_word_list_bytes(reader, bytes.substr(at, piece), visit);
-  finish_word_list(reader, visit);
+  for (std::size_t at = 0; at < bytes.size(); at += piece) {
+    read_word_list_bytes(reader, bytes.substr(at, piece));
+    take_words();
+  }
+  finish_word_list(reader);
+  take_words();
   return words;
 }
 

@@ -12,38 +12,43 @@
 
 namespace {
 
-// How the dictionary is shaped, and why (figures: DESIGN_FIGURES).
-//  - One rule for every signature. While words are added, the dictionary keeps only a
-//    table of words: a word of up to 12 letters is its own exact key, so a repeat is
-//    found in the one cache miss of its slot, without reading any text, and nothing is
-//    kept per signature. Only a longer word's text is stored, and its key points there.
-//  - finish_adding_words groups the words by signature, puts each group in order and
-//    writes out the words' text, each group's words one after another: a signature is
-//    then its group's start in the text and its word count, and no word has an offset or
-//    a link of its own. What remains is the text, a table of signatures (8-byte slots)
-//    and a 4-byte start per group.
+// How the dictionary is shaped, and why. Figures from bench/run: BENCH_FIGURES.
+//  - One rule for every signature. While words are added only a table of words is kept:
+//    a word of up to 12 letters is its own exact key, so a repeat costs the one cache
+//    miss of its slot and no text is read. Words longer than that (16% of
+//    american-english-insane, none of the generated list) keep their text, and their
+//    key points there. Nothing per signature is kept while adding.
+//  - finish_adding_words groups each part's words by signature, puts each group in order
+//    and writes out the words' text, each group's words one after another: a signature
+//    is then its group's start in the text and its word count, and no word has an offset
+//    or a link of its own. What remains is the text, a table of signatures (8-byte
+//    slots) and a 4-byte start per group.
 //  - Words are split into 256 parts by the hash of their letters, so that the words of a
 //    signature share a part. Finishing takes one part at a time, in tables small enough
 //    for the cache, and frees each part's word table before the next part's text is
 //    written: the peak stays near the final size.
+//  - Discarded: sorted chains of words checked word by word, with a second table for
+//    signatures past 32 words (the build before: a cache miss a word for each text it
+//    read); a table of signatures kept while adding (a second miss a word, and more
+//    memory at the peak than the list's bytes allow).
 
 constexpr std::size_t part_count = 256;
 
-// The low bits of a letters_hash choose a part; 32 high ones, made odd so never 0, stand
-// for the signature in it. A match of those bits is confirmed by comparing letters.
+// The low bits of a word's letters hash choose its part; 32 high ones, made odd so never
+// 0, stand for its signature there. A match of those bits is confirmed by the letters.
 std::size_t part_of(std::uint64_t letters) { return static_cast<std::size_t>(letters % part_count); }
 std::uint32_t letters_bits(std::uint64_t letters) { return static_cast<std::uint32_t>(letters >> 32) | 1; }
 
-// A word: its exact key, or for a word longer than exact_letters (offset + 1) * 2^32 + 32
-// bits of its word_hash, its text at that offset in long_words; and its letters_bits.
+// A word: its exact key, or for a longer word (offset + 1) * 2^32 + 32 bits of its
+// word_hash, its text at that offset in long_words; and its letters_bits, or once its
+// group is known, the group's number in the part.
 struct word_slot {
   std::uint32_t key_low, key_high;
   std::uint32_t letters;
 };
 std::uint64_t key_of(const word_slot& slot) { return std::uint64_t{slot.key_high} << 32 | slot.key_low; }
-// Exact keys are placed by their mix, the others by their lower half (the word_hash a
-// lookup knows).
-std::uint64_t placement(std::uint64_t word_key) { return mix(is_exact(word_key) ? word_key : word_key & 0xFFFFFFFFu); }
+// Exact keys are placed by their mix, the others by their lower half, which a lookup knows.
+std::uint64_t placement(std::uint64_t key) { return mix(is_exact(key) ? key : key & 0xFFFFFFFFu); }
 auto word_placement = [](const word_slot& slot) { return placement(key_of(slot)); };
 
 // A signature: its letters_bits and its group of words.
@@ -72,13 +77,18 @@ const char* long_text(std::uint64_t key) {
   return text_at(signature_dictionary.long_words, static_cast<std::uint32_t>(key >> 32) - 1);
 }
 
-// The word of a key, spelled into `spelled` (at least 16 bytes, all written) when exact.
+// The word of a key, spelled into `spelled` (16 bytes, all written) when exact.
 std::string_view word_of(std::uint64_t key, char* spelled) {
   if (!is_exact(key)) return long_text(key);
   std::size_t length = exact_length(key);
   std::uint64_t letters = length == 0 ? 0 : key << (64 - 5 * length);  // the first letter in the top 5 bits
   for (int i = 0; i < 16; ++i, letters <<= 5) spelled[i] = static_cast<char>('a' - 1 + (letters >> 59));
   return {spelled, length};
+}
+
+bool same_letters_of(std::uint64_t a, std::uint64_t b) {
+  char a_spelled[16], b_spelled[16];
+  return same_letters(word_of(a, a_spelled), word_of(b, b_spelled));
 }
 
 word_set group_words(const text_arena& text, const std::vector<std::uint32_t>& group_start, std::size_t group) {
@@ -92,8 +102,7 @@ bool add_to_part(slot_table<word_slot>& words, std::string_view word, word_keys 
   const std::uint64_t key = keys.word;
   word_slot& slot = find_slot(words, placement(key), [&](const word_slot& stored) {
     return is_exact(key) ? key_of(stored) == key
-                         : stored.key_low == key && !is_exact(key_of(stored)) &&
-                               compare_text(word, long_text(key_of(stored))) == 0;
+                         : stored.key_low == key && !is_exact(key_of(stored)) && word == long_text(key_of(stored));
   });
   if (key_of(slot) != 0) return false;
   auto& d = signature_dictionary;
@@ -120,35 +129,19 @@ void reopen() {
 
 // What finishing works in, kept from part to part.
 struct finishing_scratch {
-  // The part's signatures, each with the number of its group in the part; half empty or
-  // more, so that a new signature finds its slot at once.
-  slot_table<signature_slot> signatures;
-  std::vector<std::uint32_t> letters;     // by group: its letters_bits
   std::vector<std::uint64_t> first_word;  // by group: its first word's key
-  std::vector<std::uint32_t> next;        // by group: its word count, then where its next word goes
-  std::vector<std::uint64_t> word_keys;   // the words' keys in the order of their slots
-  std::vector<std::uint32_t> group_of;    // and their groups
+  std::vector<std::uint32_t> ends;        // by group: its word count, then where it ends in keys
   std::vector<std::uint64_t> keys;        // the words' keys, group by group
 };
 
-// Whether two words have the same letters, as their keys say.
-bool same_letters_of(std::uint64_t a, std::uint64_t b) {
-  char a_spelled[16], b_spelled[16];
-  return same_letters(word_of(a, a_spelled), word_of(b, b_spelled));
-}
-
-// Groups the part's words: fills the part's table of signatures, numbered from the
-// groups so far, and puts the words' keys in scratch.keys group by group; returns where
-// each group ends there.
-std::vector<std::uint32_t> group_part(std::size_t part, finishing_scratch& scratch) {
-  auto& d = signature_dictionary;
-  const slot_table<word_slot>& words = d.words[part];
-  slot_table<signature_slot>& signatures = d.signatures[part];
+// Numbers the signatures of the part's words, on from the groups so far, in the part's
+// table of signatures; each word's slot then keeps its group's number in the part.
+void number_groups(slot_table<word_slot>& words, slot_table<signature_slot>& signatures, finishing_scratch& scratch) {
+  const auto first_group = static_cast<std::uint32_t>(signature_dictionary.group_start.size() - 1);
   make_room(signatures, words.size, signature_placement);  // the most it can need
-  const auto first_group = static_cast<std::uint32_t>(d.group_start.size() - 1);
-  for (auto* list : {&scratch.first_word, &scratch.word_keys}) list->clear();
-  for (auto* list : {&scratch.next, &scratch.group_of}) list->clear();
-  for (const word_slot* word = words.slots.get(); word != words.slots.get() + words.capacity; ++word) {
+  scratch.first_word.clear();
+  scratch.ends.clear();
+  for (word_slot* word = words.slots.get(); word != words.slots.get() + words.capacity; ++word) {
     const std::uint64_t key = key_of(*word);
     if (key == 0) continue;
     signature_slot& slot = find_slot(signatures, std::uint64_t{word->letters} << 32, [&](const signature_slot& s) {
@@ -157,43 +150,38 @@ std::vector<std::uint32_t> group_part(std::size_t part, finishing_scratch& scrat
     if (key_of(slot) == 0) {
       slot = {word->letters, first_group + static_cast<std::uint32_t>(signatures.size++)};
       scratch.first_word.push_back(key);
-      scratch.next.push_back(0);
+      scratch.ends.push_back(0);
     }
-    scratch.word_keys.push_back(key);
-    scratch.group_of.push_back(slot.group - first_group);
-    ++scratch.next[slot.group - first_group];
+    word->letters = slot.group - first_group;
+    ++scratch.ends[word->letters];
   }
-  std::vector<std::uint32_t> ends(scratch.next.size());
-  for (std::uint32_t group = 0, end = 0; group < ends.size(); ++group) {
-    std::uint32_t count = scratch.next[group];
-    scratch.next[group] = end;
-    ends[group] = end += count;
-  }
-  scratch.keys.resize(scratch.word_keys.size());
-  for (std::size_t w = 0; w < scratch.word_keys.size(); ++w)
-    scratch.keys[scratch.next[scratch.group_of[w]]++] = scratch.word_keys[w];
-  return ends;
+}
+
+// Lays the part's words' keys out group by group in scratch.keys.
+void lay_out_groups(const slot_table<word_slot>& words, finishing_scratch& scratch) {
+  std::uint32_t end = 0;
+  for (std::uint32_t& count : scratch.ends) count = end += count;  // where each group ends
+  scratch.keys.resize(end);
+  for (const word_slot* word = words.slots.get(); word != words.slots.get() + words.capacity; ++word)
+    if (key_of(*word) != 0) scratch.keys[--scratch.ends[word->letters]] = key_of(*word);
+  for (std::size_t group = 0; group + 1 < scratch.ends.size(); ++group) scratch.ends[group] = scratch.ends[group + 1];
+  if (!scratch.ends.empty()) scratch.ends.back() = end;
 }
 
 // Writes each group's words, ascending, after the text so far.
-void write_groups(std::vector<std::uint64_t>& keys, const std::vector<std::uint32_t>& ends) {
+void write_groups(finishing_scratch& scratch) {
   auto& d = signature_dictionary;
   auto length_of = [](std::uint64_t key) { return is_exact(key) ? exact_length(key) : std::strlen(long_text(key)); };
-  std::size_t bytes = 16;  // words are spelled 16 bytes at a time
-  for (std::uint32_t group = 0, first = 0; group < ends.size(); first = ends[group++])
-    bytes += (length_of(keys[first]) + 1) * (ends[group] - first);
-  reserve_text(d.text, d.text.size + bytes);
-  // Text is written through a local pointer: a char store could change any field.
-  char* const text = d.text.bytes.get();
+  // Words are spelled 16 bytes at a time, into room made once.
+  reserve_text(d.text, d.text.size + 16 + scratch.keys.size() * (exact_letters + 1) + d.long_words.size);
+  char* const text = d.text.bytes.get();  // a char store could change any field: a local
   std::size_t size = d.text.size;
-  for (std::uint32_t group = 0, first = 0; group < ends.size(); first = ends[group++]) {
-    auto begin = keys.begin() + first, end = keys.begin() + ends[group];
-    if (end - begin > 1) {
-      if (is_exact(*begin))
-        std::sort(begin, end);
-      else
-        std::sort(begin, end, [](std::uint64_t a, std::uint64_t b) { return std::strcmp(long_text(a), long_text(b)) < 0; });
-    }
+  for (std::uint32_t group = 0, first = 0; group < scratch.ends.size(); first = scratch.ends[group++]) {
+    auto begin = scratch.keys.begin() + first, end = scratch.keys.begin() + scratch.ends[group];
+    if (is_exact(*begin))
+      std::sort(begin, end);
+    else
+      std::sort(begin, end, [](std::uint64_t a, std::uint64_t b) { return std::strcmp(long_text(a), long_text(b)) < 0; });
     const std::size_t length = length_of(*begin);
     for (auto key = begin; key != end; ++key, size += length + 1) {
       if (is_exact(*key))
@@ -223,17 +211,17 @@ std::size_t add_words(const std::string_view* words, std::size_t count) {
   auto& d = signature_dictionary;
   if (d.finished) reopen();
   // Most of the cost of adding a word is fetching its slot from memory. Hashing a batch
-  // of words ahead and asking for their slots early lets those fetches overlap.
+  // of words ahead and asking for their slots early lets those fetches overlap: without
+  // it loading (bench/run's ab) takes 11% longer on american-english-insane, 33% longer
+  // on the 10M list.
   constexpr std::size_t ahead = 16;
   std::optional<word_keys> keys[ahead];
   std::size_t added = 0;
   for (std::size_t first = 0; first < count; first += ahead) {
     std::size_t batch = std::min(ahead, count - first);
-    for (std::size_t i = 0; i < batch; ++i) {
-      // The loader hands over only lines of a..z; anything else has no place in the index.
+    for (std::size_t i = 0; i < batch; ++i)  // a byte outside a..z leaves a word out
       if ((keys[i] = keys_of(words[first + i])))
         prefetch_home_slot(d.words[part_of(keys[i]->letters)], placement(keys[i]->word));
-    }
     for (std::size_t i = 0; i < batch; ++i)
       if (keys[i] && add_to_part(d.words[part_of(keys[i]->letters)], words[first + i], *keys[i])) ++added;
   }
@@ -243,14 +231,15 @@ std::size_t add_words(const std::string_view* words, std::size_t count) {
 void finish_adding_words() {
   auto& d = signature_dictionary;
   if (d.finished) return;
-  finishing_scratch scratch;
-  // Every group starts once: room for the most groups there can be, no copy as it grows.
+  // Room for as many groups as there are words: the vector is never copied as it grows.
   std::size_t words = 0;
   for (const auto& part : d.words) words += part.size;
   d.group_start.reserve(d.group_start.size() + words);
+  finishing_scratch scratch;
   for (std::size_t part = 0; part < part_count; ++part) {
-    std::vector<std::uint32_t> ends = group_part(part, scratch);
-    write_groups(scratch.keys, ends);
+    number_groups(d.words[part], d.signatures[part], scratch);
+    lay_out_groups(d.words[part], scratch);
+    write_groups(scratch);
     d.words[part] = {};
   }
   d.long_words = {};
@@ -259,7 +248,9 @@ void finish_adding_words() {
 
 void expect_word_list_bytes(std::size_t bytes) {
   // Words are guessed from a typical line of ten bytes. Slots placed at random touch
-  // every page of a table, so a guess too large costs memory; too small, the parts grow.
+  // every page of a table, so a guess too large costs memory; too small, the parts grow:
+  // without the guess loading takes 26% longer on american-english-insane, 36% longer
+  // on the 10M list.
   auto& d = signature_dictionary;
   if (d.finished) reopen();
   for (auto& words : d.words) make_room(words, words.size + bytes / 10 / part_count, word_placement);
@@ -269,13 +260,13 @@ std::optional<word_set> find(std::string_view key) {
   // Only keys of ascending letters are ever stored.
   for (std::size_t i = 1; i < key.size(); ++i)
     if (key[i] < key[i - 1]) return std::nullopt;
-  std::optional<std::uint64_t> letters = letters_hash(key);
-  if (!letters) return std::nullopt;
+  std::optional<word_keys> keys = keys_of(key);
+  if (!keys) return std::nullopt;
   const auto& d = signature_dictionary;
   assert(d.finished && "finish_adding_words must follow the last add_word");
-  const slot_table<signature_slot>& signatures = d.signatures[part_of(*letters)];
+  const slot_table<signature_slot>& signatures = d.signatures[part_of(keys->letters)];
   if (signatures.size == 0) return std::nullopt;
-  const std::uint32_t bits = letters_bits(*letters);
+  const std::uint32_t bits = letters_bits(keys->letters);
   const signature_slot& slot = find_slot(signatures, std::uint64_t{bits} << 32, [&](const signature_slot& s) {
     return s.letters == bits && same_letters(key, text_at(d.text, d.group_start[s.group]));
   });

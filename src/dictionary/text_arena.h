@@ -27,14 +27,3 @@ inline const char* text_at(const text_arena& arena, std::uint32_t offset) { retu
 
 // Makes room for `bytes` bytes of text in all, so that the arena grows at most once.
 void reserve_text(text_arena& arena, std::size_t bytes);
-
-// Compares a word with the zero-terminated stored one as unsigned bytes: <0, 0 or >0.
-// REQUIRES: word holds no zero byte.
-inline int compare_text(std::string_view word, const char* stored) {
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    auto x = static_cast<unsigned char>(word[i]);
-    auto y = static_cast<unsigned char>(stored[i]);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return stored[word.size()] == '\0' ? 0 : -1;
-}

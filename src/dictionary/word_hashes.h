@@ -2,9 +2,9 @@
 //  - exact_key: a word of up to exact_letters letters as a number, 5 bits a letter (a is
 //    1), the first letter highest, with exact_bit set: two keys are equal only when the
 //    words are, and words of one length order as their keys;
-//  - letters_hash hashes the multiset of a word's letters: every arrangement of the same
-//    letters gets the same value, so a word's signature is found from the word, or from
-//    the signature itself, without sorting anything;
+//  - the letters hash hashes the multiset of a word's letters: every arrangement of the
+//    same letters gets the same value, so a word's signature is found from the word, or
+//    from the signature itself, without sorting anything;
 //  - word_hash hashes the bytes in their order, for words too long for an exact key.
 // Hashes are mixed to 64 bits that look random, so that any 32 of them can choose a slot.
 #pragma once
@@ -47,24 +47,19 @@ constexpr std::array<std::uint64_t, letter_count> letter_keys = [] {
 
 using word_hashes_detail::mix;
 
-// The hash of the multiset of word's letters, or nothing when a byte is not a letter.
-inline std::optional<std::uint64_t> letters_hash(std::string_view word) {
-  std::uint64_t sum = 0;
-  for (char c : word) {
-    if (!is_letter(c)) return std::nullopt;
-    sum += word_hashes_detail::letter_keys[c - 'a'];
-  }
-  return mix(sum + word.size());
+// The hash of word's bytes in order (FNV-1a, then mixed).
+inline std::uint64_t word_hash(std::string_view word) {
+  std::uint64_t h = 0xCBF29CE484222325ull;
+  for (unsigned char c : word) h = (h ^ c) * 0x100000001B3ull;
+  return mix(h);
 }
 
-// What the dictionary knows a word by: its letters_hash, and its exact key or, for a
-// longer word, 32 bits of its word_hash.
+// What the dictionary knows a word by: the hash of its letters, and its exact key or,
+// for a longer word, 32 bits of its word_hash.
 struct word_keys {
   std::uint64_t letters;
   std::uint64_t word;
 };
-
-inline std::uint64_t word_hash(std::string_view word);
 
 // A word's keys in one pass over it, or nothing when a byte is not a letter.
 inline std::optional<word_keys> keys_of(std::string_view word) {
@@ -77,11 +72,4 @@ inline std::optional<word_keys> keys_of(std::string_view word) {
     key = key << 5 | (code + 1);
   }
   return word_keys{mix(sum + word.size()), word.size() <= exact_letters ? key | exact_bit : word_hash(word) >> 32};
-}
-
-// The hash of word's bytes in order (FNV-1a, then mixed).
-inline std::uint64_t word_hash(std::string_view word) {
-  std::uint64_t h = 0xCBF29CE484222325ull;
-  for (unsigned char c : word) h = (h ^ c) * 0x100000001B3ull;
-  return mix(h);
 }

@@ -15,7 +15,7 @@
 // list that cannot be read shows 0 words and loading goes on.
 #pragma once
 
-#include <functional>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,21 +29,28 @@ extern int total_word_count;
 // printed and its native name, which opens that very entry.
 std::vector<directory_entry> list_word_list_files();
 
-// The state of reading one word list: the current line and how it stands.
+// The state of reading one word list: the current line and how it stands, and the words
+// read since they were last taken.
 struct word_list_reader {
   std::string line;            // the current line so far, carriage returns removed
   bool line_started = false;   // a byte of the current line has been read
   bool line_rejected = false;  // it holds a byte outside a..z: its bytes are not kept
   bool data_ended = false;     // a 0x1A byte was met: nothing after it counts
+  // The words whose lines the bytes fed completed, in order: views into those bytes, or
+  // into `pieced` for a line that crossed two feeds or held a carriage return. A deque,
+  // so that a string added never moves those before it (a short string holds its bytes
+  // in itself).
+  std::vector<std::string_view> words;
+  std::deque<std::string> pieced;
 };
 
-using word_visitor = std::function<void(std::string_view word)>;
+// Feeds the next bytes of a word list; reader.words gets every word whose line they
+// complete. The caller takes the words (and clears words and pieced) before the bytes
+// it fed go away.
+void read_word_list_bytes(word_list_reader& reader, std::string_view bytes);
 
-// Feeds the next bytes of a word list; visit gets every word whose line they complete.
-void read_word_list_bytes(word_list_reader& reader, std::string_view bytes, const word_visitor& visit);
-
-// Ends the data: visit gets the last line's word if it had no line feed.
-void finish_word_list(word_list_reader& reader, const word_visitor& visit);
+// Ends the data: reader.words gets the last line's word if it had no line feed.
+void finish_word_list(word_list_reader& reader);
 
 // Adds the words of the list of this native name (a listed entry's); returns how many
 // were new to the dictionary.
