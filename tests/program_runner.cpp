@@ -98,8 +98,8 @@ command command_for(const std::string& program, const std::vector<std::string>& 
   }
   if (options.unprivileged && geteuid() == 0) {
     if (options.program_name) throw std::runtime_error("program_name cannot go with another user");
-    std::vector<std::string> wrapped = {resolve_command("setpriv"), "--reuid=65534", "--regid=65534", "--clear-groups",
-                                        "--", c.executable};
+    std::vector<std::string> wrapped = {
+        resolve_command("setpriv"), "--reuid=65534", "--regid=65534", "--clear-groups", "--", c.executable};
     wrapped.insert(wrapped.end(), c.argv.begin() + 1, c.argv.end());
     c = {wrapped.front(), wrapped};
   }

@@ -120,8 +120,8 @@ TEST_F(SignatureDictionary, LongWordsStayExact) {
   const std::vector<std::string> family = {"counterrevolutionary", "revolutionarycounter", "aonrtecryoiuvlonrteu"};
   for (const std::string& word : family) EXPECT_TRUE(add_word(word)) << word;
   EXPECT_FALSE(add_word("counterrevolutionary"));
-  EXPECT_TRUE(add_word("abcdefghijklm"));   // 13 letters
-  EXPECT_TRUE(add_word("abcdefghijkl"));    // 12: exact
+  EXPECT_TRUE(add_word("abcdefghijklm"));  // 13 letters
+  EXPECT_TRUE(add_word("abcdefghijkl"));   // 12: exact
   EXPECT_TRUE(add_word("abcdefghijkml"));  // another 13-letter word of the same letters
   finish_adding_words();
   std::vector<std::string> sorted = family;

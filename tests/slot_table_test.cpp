@@ -32,7 +32,8 @@ slot_table<std::uint64_t> table_of(std::uint64_t keys) {
 TEST(SlotTable, FindsEveryKeyThroughCollisionsGrowthAndWrapAround) {
   for (std::uint64_t keys : {1u, 12u, 13u, 100u, 1000u}) {
     slot_table<std::uint64_t> table = table_of(keys);
-    for (std::uint64_t key = 1; key <= keys; ++key) EXPECT_EQ(slot_of(table, key), key) << "keys " << keys << ", key " << key;
+    for (std::uint64_t key = 1; key <= keys; ++key)
+      EXPECT_EQ(slot_of(table, key), key) << "keys " << keys << ", key " << key;
     EXPECT_EQ(slot_of(table, keys + 1), 0u) << "keys " << keys << ", a key not put in";
     EXPECT_LT(table.size, table.capacity) << "keys " << keys << ": no empty slot left to end a probe";
   }

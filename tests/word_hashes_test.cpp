@@ -38,7 +38,8 @@ TEST(WordKeys, ExactKeysAreEqualOnlyForEqualWordsAndOrderAsTheWords) {
   for (const std::string& word : all_words(5, 5)) {
     std::uint64_t key = keys_of(word)->word;
     ASSERT_TRUE(is_exact(key)) << "word " << word;
-    EXPECT_EQ(exact_length(key), word.size()) << "word " << word;
+    char spelled[16];
+    EXPECT_EQ(std::string(spelled, spell_exact_key(key, spelled)), word) << "the key spelled";
     auto [at, is_new] = word_of_key.emplace(key, word);
     EXPECT_TRUE(is_new) << "words " << at->second << " and " << word << " share a key";
   }

@@ -91,7 +91,9 @@ TEST(WordListReader, LineRulesInPiecesOfAnySize) {
 
 TEST(WordListReader, AgreesWithThePlainLineRulesOnRandomBytes) {
   std::mt19937 pick(2024);
-  const std::string_view alphabet("abz\r\n\n\x1A" "A \xff`{");
+  const std::string_view alphabet(
+      "abz\r\n\n\x1A"
+      "A \xff`{");
   for (int i = 0; i < 3000; ++i) {
     std::string bytes = random_word(pick, pick() % 40, alphabet);
     // 0x1A is rare in real lists; let most cases reach their end.

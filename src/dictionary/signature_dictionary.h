@@ -1,14 +1,9 @@
 // The signature index: every accepted word grouped under its signature, the word's bytes
 // in ascending order, so that all the anagrams of a word are found by a single lookup.
-//
 // There is one process-wide signature_dictionary. Word-list loading fills it through
 // add_words and ends with finish_adding_words, before the first search; the searches
-// only read it, through find, and nothing they do changes it.
-//
-// Built from the building blocks beside it: letters.h (what a letter is), word_hashes.h
-// (the exact keys of words and signatures, and hashes of their letters), slot_table.h
-// (the hash tables) and text_arena.h (the words' text in one block). What makes it a
-// dictionary is in signature_dictionary.cpp, which also says why it is shaped as it is.
+// only read it. Built from letters.h, word_hashes.h (the keys), slot_table.h and
+// text_arena.h; signature_dictionary.cpp says why it is shaped as it is.
 //
 // Promises:
 //  - a word is stored once, under its own signature; a present signature has >= 1 word;
@@ -30,8 +25,8 @@ using signature = std::string;
 signature signature_of(std::string_view word);
 
 // Stores word under its signature. True when the word was not in the dictionary before;
-// false also for a word with a byte outside a..z, which is not stored.
-// The next find or signature_words REQUIRES finish_adding_words first.
+// false also for a word with a byte outside a..z, which is not stored. The next find or
+// signature_words REQUIRES finish_adding_words first.
 bool add_word(std::string_view word);
 
 // Adds the words in order, exactly as add_word one by one would; returns how many were

@@ -1,10 +1,9 @@
 // The keys and hashes of the index, the same on every run and every platform:
-//  - exact_key: a word of up to exact_letters letters as a number, 5 bits a letter (a is
-//    1), the first letter highest, with exact_bit set: two keys are equal only when the
-//    words are, and words of one length order as their keys;
-//  - the letters hash hashes the multiset of a word's letters: every arrangement of the
-//    same letters gets the same value, so a word's signature is found from the word, or
-//    from the signature itself, without sorting anything;
+//  - a word's exact key: a word of up to exact_letters letters as a number, 5 bits a
+//    letter (a is 1), the first letter highest, with exact_bit set: two keys are equal
+//    only when the words are, and words of one length order as their keys;
+//  - the hash of its letters: every arrangement of the same letters gets the same value,
+//    so a signature is found from any of its words, or itself, without sorting anything;
 //  - word_hash hashes the bytes in their order, for words too long for an exact key.
 // Hashes are mixed to 64 bits that look random, so that any 32 of them can choose a slot.
 #pragma once
@@ -21,10 +20,14 @@ constexpr std::uint64_t exact_bit = std::uint64_t{1} << 63;
 
 inline bool is_exact(std::uint64_t key) { return (key & exact_bit) != 0; }
 
-// The letter count of an exact key.
-inline std::size_t exact_length(std::uint64_t key) {
+// Writes the word of an exact key at `out`, 16 bytes whatever its length; returns the
+// length.
+inline std::size_t spell_exact_key(std::uint64_t key, char* out) {
   std::uint64_t codes = key & ~exact_bit;
-  return codes == 0 ? 0 : static_cast<std::size_t>(64 - __builtin_clzll(codes) + 4) / 5;
+  std::size_t length = codes == 0 ? 0 : static_cast<std::size_t>(64 - __builtin_clzll(codes) + 4) / 5;
+  std::uint64_t letters = length == 0 ? 0 : codes << (64 - 5 * length);  // the first letter on top
+  for (int i = 0; i < 16; ++i, letters <<= 5) out[i] = static_cast<char>('a' - 1 + (letters >> 59));
+  return length;
 }
 
 namespace word_hashes_detail {

@@ -26,7 +26,9 @@ using file_status = struct stat;
 bool status_of(const native_name& name, file_status& status) { return stat(name.c_str(), &status) == 0; }
 bool status_of(int file, file_status& status) { return fstat(file, &status) == 0; }
 bool is_regular(const file_status& status) { return S_ISREG(status.st_mode); }
-int open_for_reading(const native_name& name) { return open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); }
+int open_for_reading(const native_name& name) {
+  return open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
 #endif
 
 }  // namespace

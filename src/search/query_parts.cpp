@@ -80,14 +80,14 @@ void index_present_parts(query_parts& parts) {
     parts.place[part.index] = p;
     by_signature[p] = p;
     for (std::size_t j = 0; j < distinct; ++j) {
-      auto digit = static_cast<std::uint8_t>(part.index / parts.radix[j] % static_cast<std::uint32_t>(parts.copies[j] + 1));
+      auto digit =
+          static_cast<std::uint8_t>(part.index / parts.radix[j] % static_cast<std::uint32_t>(parts.copies[j] + 1));
       parts.digits[p * distinct + j] = digit;
       part.mask |= ((std::uint32_t{1} << digit) - 1) << parts.first_position[j];
     }
   }
-  std::sort(by_signature.begin(), by_signature.end(), [&](std::uint32_t a, std::uint32_t b) {
-    return parts.present[a].signature < parts.present[b].signature;
-  });
+  std::sort(by_signature.begin(), by_signature.end(),
+            [&](std::uint32_t a, std::uint32_t b) { return parts.present[a].signature < parts.present[b].signature; });
   for (std::uint32_t r = 0; r < by_signature.size(); ++r) parts.present[by_signature[r]].rank = r;
 }
 

@@ -46,15 +46,15 @@ struct present_part {
 };
 
 struct query_parts {
-  signature query;                     // the query word's signature
-  std::string distinct_letters;        // ascending
-  std::vector<int> copies;             // how often each distinct letter occurs
-  std::vector<int> first_position;     // where its first copy stands in the signature
-  std::vector<std::uint32_t> radix;    // place value of each distinct letter's digit
-  std::uint32_t part_count = 1;        // the empty part and the whole query included
-  std::vector<present_part> present;   // ascending by index, the empty part left out
-  std::vector<std::uint8_t> digits;    // by place in present: a row of copies per letter
-  std::vector<std::uint32_t> place;    // by index: the part's place in present, or absent
+  signature query;                    // the query word's signature
+  std::string distinct_letters;       // ascending
+  std::vector<int> copies;            // how often each distinct letter occurs
+  std::vector<int> first_position;    // where its first copy stands in the signature
+  std::vector<std::uint32_t> radix;   // place value of each distinct letter's digit
+  std::uint32_t part_count = 1;       // the empty part and the whole query included
+  std::vector<present_part> present;  // ascending by index, the empty part left out
+  std::vector<std::uint8_t> digits;   // by place in present: a row of copies per letter
+  std::vector<std::uint32_t> place;   // by index: the part's place in present, or absent
 };
 
 constexpr std::uint32_t absent = 0xFFFFFFFFu;

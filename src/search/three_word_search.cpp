@@ -70,8 +70,8 @@ first_number_terms terms_of(const query_parts& parts) {
   return terms;
 }
 
-std::uint32_t first_assignment_number(const query_parts& parts, const first_number_terms& terms,
-                                      std::size_t lowest, std::size_t middle) {
+std::uint32_t first_assignment_number(const query_parts& parts, const first_number_terms& terms, std::size_t lowest,
+                                      std::size_t middle) {
   std::uint32_t number = terms.as_lowest[lowest] + terms.as_middle[middle];
   for (std::size_t j : terms.repeated)
     number += (power_of_three[digits_of(parts, lowest)[j]] - 1) * (power_of_three[digits_of(parts, middle)[j]] - 1) /
@@ -93,7 +93,7 @@ places_by_position index_positions(const query_parts& parts) {
   for (std::size_t j = 0; j < parts.present.size(); ++j)
     for (std::uint32_t m = parts.present[j].mask; m != 0; m &= m - 1)
       holding.bits[static_cast<std::size_t>(__builtin_ctz(m)) * holding.words_per_set + j / 64] |= std::uint64_t{1}
-                                                                                                  << (j % 64);
+                                                                                                   << (j % 64);
   return holding;
 }
 
