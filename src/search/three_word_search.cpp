@@ -79,49 +79,29 @@ std::uint32_t first_assignment_number(const query_parts& parts, const first_numb
   return number;
 }
 
-// The present list's places as bit sets, one per position of the query signature: bit j
-// of set p is set when the part at place j holds the letter at position p. Which parts
-// fit inside a complement is then settled 64 places at a time.
-struct places_by_position {
-  std::size_t words_per_set;
-  std::vector<std::uint64_t> bits;  // set p at bits[p * words_per_set]
-};
-
-places_by_position index_positions(const query_parts& parts) {
-  places_by_position holding{(parts.present.size() + 63) / 64, {}};
-  holding.bits.assign(parts.query.size() * holding.words_per_set, 0);
-  for (std::size_t j = 0; j < parts.present.size(); ++j)
-    for (std::uint32_t m = parts.present[j].mask; m != 0; m &= m - 1)
-      holding.bits[static_cast<std::size_t>(__builtin_ctz(m)) * holding.words_per_set + j / 64] |= std::uint64_t{1}
-                                                                                                   << (j % 64);
-  return holding;
-}
-
-// The positions that a part must leave empty to fit beside the lowest part: of each
-// letter's copies, as many of the topmost as the lowest part takes.
-std::uint32_t positions_taken(const query_parts& parts, const std::uint8_t* lowest) {
-  std::uint32_t taken = 0;
-  for (std::size_t j = 0; j < parts.distinct_letters.size(); ++j)
-    taken |= ((std::uint32_t{1} << lowest[j]) - 1) << (parts.first_position[j] + parts.copies[j] - lowest[j]);
-  return taken;
-}
-
 // The divisions whose part of lowest index is the one at place `lowest`: the parts at
 // places lowest..end-1 (so lowest <= middle <= rest - middle by index) that fit inside
-// rest, the complement of lowest, and leave a present part over.
-void add_divisions(const query_parts& parts, const places_by_position& holding, const first_number_terms& terms,
-                   std::size_t lowest, std::size_t end, std::vector<division>& divisions) {
+// rest, the complement of lowest, and leave a present part over. holding has a bit set
+// per position of the query signature, words_per_set words each: bit j of set p is set
+// when the part at place j holds the letter at position p, so which parts fit is settled
+// 64 places at a time.
+void add_divisions(const query_parts& parts, const std::vector<std::uint64_t>& holding, std::size_t words_per_set,
+                   const first_number_terms& terms, std::size_t lowest, std::size_t end,
+                   std::vector<division>& divisions) {
   const std::uint8_t* lowest_digits = digits_of(parts, lowest);
   const std::uint32_t rest = parts.part_count - 1 - parts.present[lowest].index;
-  const std::uint64_t* outside_sets[longest_three_word_query];
-  std::size_t outside_count = 0;
-  for (std::uint32_t m = positions_taken(parts, lowest_digits); m != 0; m &= m - 1)
-    outside_sets[outside_count++] = &holding.bits[static_cast<std::size_t>(__builtin_ctz(m)) * holding.words_per_set];
+  // A part fits beside the lowest one when it leaves empty, of each letter's copies, as
+  // many of the topmost positions as the lowest part takes.
+  const std::uint64_t* taken_sets[longest_three_word_query];
+  std::size_t taken_count = 0;
+  for (std::size_t j = 0; j < parts.distinct_letters.size(); ++j)
+    for (int copy = 0; copy < lowest_digits[j]; ++copy)
+      taken_sets[taken_count++] = &holding[(parts.first_position[j] + parts.copies[j] - 1 - copy) * words_per_set];
   const std::size_t first_word = lowest / 64;
   const std::size_t last_word = (end - 1) / 64;
   for (std::size_t w = first_word; w <= last_word; ++w) {
     std::uint64_t fits = ~std::uint64_t{0};
-    for (std::size_t k = 0; k < outside_count; ++k) fits &= ~outside_sets[k][w];
+    for (std::size_t k = 0; k < taken_count; ++k) fits &= ~taken_sets[k][w];
     if (w == first_word) fits &= ~std::uint64_t{0} << (lowest % 64);
     if (w == last_word && end % 64 != 0) fits &= (std::uint64_t{1} << (end % 64)) - 1;
     for (; fits != 0; fits &= fits - 1) {
@@ -169,7 +149,11 @@ void sort_by_first_number(std::vector<division>& divisions, std::uint32_t bound,
 std::vector<division> find_divisions(const query_parts& parts, division_sort how) {
   // Each division is met once, as parts lowest <= middle <= highest by index.
   std::vector<division> divisions;
-  const places_by_position holding = index_positions(parts);
+  const std::size_t words_per_set = (parts.present.size() + 63) / 64;
+  std::vector<std::uint64_t> holding(parts.query.size() * words_per_set);
+  for (std::size_t j = 0; j < parts.present.size(); ++j)
+    for (std::uint32_t m = parts.present[j].mask; m != 0; m &= m - 1)
+      holding[static_cast<std::size_t>(__builtin_ctz(m)) * words_per_set + j / 64] |= std::uint64_t{1} << (j % 64);
   const first_number_terms terms = terms_of(parts);
   const std::uint32_t whole = parts.part_count - 1;
   auto index_above = [](std::uint32_t bound, const present_part& part) { return bound < part.index; };
@@ -178,7 +162,8 @@ std::vector<division> find_divisions(const query_parts& parts, division_sort how
     if (parts.present[lowest].index > rest / 2) break;
     auto end = std::upper_bound(parts.present.begin() + static_cast<std::ptrdiff_t>(lowest), parts.present.end(),
                                 rest / 2, index_above);
-    add_divisions(parts, holding, terms, lowest, static_cast<std::size_t>(end - parts.present.begin()), divisions);
+    add_divisions(parts, holding, words_per_set, terms, lowest, static_cast<std::size_t>(end - parts.present.begin()),
+                  divisions);
   }
   sort_by_first_number(divisions, power_of_three[parts.query.size() - 1], how);
   return divisions;
