@@ -83,9 +83,10 @@ void finish_word_list(word_list_reader& reader) {
 }
 
 int load_word_list(const native_name& file_name) {
-  int file = open_word_list_file(file_name);
+  std::size_t file_size = 0;
+  const int file = open_word_list_file(file_name, file_size);
   if (file == no_word_list_file) return 0;
-  expect_word_list_bytes(word_list_file_size(file));
+  expect_word_list_bytes(file_size);
   constexpr std::size_t buffer_size = std::size_t{1} << 17;
   static const std::unique_ptr<char[]> buffer(new char[buffer_size]);
   // The words of one read go to the dictionary together, so that it fetches their slots
