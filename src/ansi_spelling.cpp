@@ -1,14 +1,12 @@
 #include "ansi_spelling.h"
 
 #if defined(_WIN32)
-
 #include <windows.h>
 
 std::string ansi_spelling(std::wstring_view text) {
   if (text.empty()) return {};
   const UINT code_page = GetACP();
-  // UTF-8 and UTF-7 represent every character and refuse both the flag and a default
-  // character.
+  // UTF-8 and UTF-7 spell every character, and take neither the flag nor a default one.
   const bool represents_all = code_page == CP_UTF8 || code_page == CP_UTF7;
   const DWORD flags = represents_all ? 0 : WC_NO_BEST_FIT_CHARS;
   const char* missing = represents_all ? nullptr : "?";
@@ -23,5 +21,4 @@ std::string ansi_spelling(std::wstring_view text) {
   for (wchar_t c : text) spelled.push_back(c < 0x80 ? static_cast<char>(c) : '?');
   return spelled;
 }
-
 #endif

@@ -27,18 +27,13 @@ int find_anagrams(int argc, char** argv) {
 }  // namespace
 
 #if defined(_WIN32)
-
 // Arguments are taken as the runtime splits them; a * or ? stays part of the query word.
 extern "C" {
 int _dowildcard = 0;
 }
 
-// Linked with -municode: the arguments come from the wide command line, so a character
-// the ANSI code page lacks reaches the searches as '?', not as a best-fit look-alike.
+// Linked with -municode, so that the arguments come from the wide command line.
 int wmain(int argc, wchar_t** argv) { return find_anagrams(argc, ansi_arguments(argc, argv)); }
-
 #else
-
 int main(int argc, char** argv) { return find_anagrams(argc, argv); }
-
 #endif

@@ -1,7 +1,6 @@
 #include "platform_arguments.h"
 
 #if defined(_WIN32)
-
 #include <string>
 #include <vector>
 
@@ -17,5 +16,4 @@ char** ansi_arguments(int count, wchar_t** wide_arguments) {
   arguments.push_back(nullptr);
   return arguments.data();
 }
-
 #endif

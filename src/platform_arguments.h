@@ -2,9 +2,8 @@
 // strings.
 //
 // Promise: ansi_arguments spells each argument of the wide command line (as the runtime
-// split it for wmain) with ansi_spelling, so an argument the ANSI code page represents is
-// the very bytes that main's narrow arguments would hold, and one it does not represent
-// keeps a '?' where a best-fit look-alike would have been searched in its place.
+// split it for wmain) with ansi_spelling: the bytes main's narrow arguments would hold,
+// but a '?' where those would hold a best-fit look-alike.
 #pragma once
 
 #if defined(_WIN32)

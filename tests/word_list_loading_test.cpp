@@ -107,13 +107,11 @@ class WordListLoading : public testing::Test {
  protected:
   void SetUp() override {
     clear_dictionary();
-    total_word_count = 0;
     capture_output(&printed);
   }
   void TearDown() override {
     capture_output(nullptr);
     clear_dictionary();
-    total_word_count = 0;
   }
   std::string printed;
   test_folder folder;

@@ -19,12 +19,10 @@ using native_name = std::string;
 
 struct directory_entry {
   // The name as the program prints it, without a directory prefix: the name's own bytes,
-  // or on Windows its spelling in the ANSI code page, where each character the code page
-  // lacks is a '?' and never a look-alike letter.
+  // or on Windows its ansi_spelling ('?' for each character the code page lacks).
   std::string name;
-  // The name is at least two characters long and its last two are both '0'..'9'. Judged
-  // on the platform's own characters: a fullwidth digit, or any character printed as
-  // '?', is no digit.
+  // The name's last two characters are both '0'..'9', judged on the platform's own
+  // characters: a fullwidth digit, or any character printed as '?', is no digit.
   bool ends_in_two_digits = false;
   // Names exactly this entry, even where another entry prints the same.
   native_name native;

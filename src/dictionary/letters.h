@@ -3,7 +3,6 @@
 // here, so they can never disagree about which words exist.
 #pragma once
 
-#include <cstddef>
 #include <string_view>
 
 constexpr int letter_count = 26;

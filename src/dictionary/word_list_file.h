@@ -12,14 +12,12 @@
 
 constexpr int no_word_list_file = -1;
 
-// A file handle for reading the entry of this name, or no_word_list_file. The native
-// name is the listing's, so the file read is the very entry that was listed.
-int open_word_list_file(const native_name& name);
-
-// The file's size in bytes when it was opened.
-std::size_t word_list_file_size(int file);
+// A file handle for reading the listed entry of this native name, or no_word_list_file;
+// size gets the file's size in bytes.
+int open_word_list_file(const native_name& name, std::size_t& size);
 
 // Reads up to size bytes; returns how many, 0 at the end of the file, -1 on a read error.
+// REQUIRES: size <= 2^30.
 long read_word_list_file(int file, char* buffer, std::size_t size);
 
 void close_word_list_file(int file);
