@@ -92,12 +92,12 @@ int load_word_list(const native_name& file_name) {
 }
 
 void load_word_lists() {
-  int total_words = 0;
+  int total_word_count = 0;
   for (const directory_entry& list : list_word_list_files()) {
     const int new_words = load_word_list(list.native);
-    total_words += new_words;
+    total_word_count += new_words;
     print_line(list.name, " : ", new_words, " words");
   }
   finish_adding_words();
-  print_line("--total : ", total_words, " words");
+  print_line("--total : ", total_word_count, " words");
 }
