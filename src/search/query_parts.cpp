@@ -9,13 +9,12 @@ namespace {
 void count_distinct_letters(query_parts& parts) {
   const signature& query = parts.query;
   for (std::size_t i = 0; i < query.size(); ++i) {
-    if (i > 0 && query[i] == query[i - 1]) {
-      ++parts.copies.back();
-      continue;
+    if (i == 0 || query[i] != query[i - 1]) {
+      parts.distinct_letters.push_back(query[i]);
+      parts.copies.push_back(0);
+      parts.first_position.push_back(static_cast<int>(i));
     }
-    parts.distinct_letters.push_back(query[i]);
-    parts.copies.push_back(1);
-    parts.first_position.push_back(static_cast<int>(i));
+    ++parts.copies.back();
   }
   for (int copies : parts.copies) {
     parts.radix.push_back(parts.part_count);

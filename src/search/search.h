@@ -1,9 +1,7 @@
 // The three searches run for every query word, in this order, each printing its report to
 // the output channel. They share the query's parts, worked out once (query_parts.h), and
-// only read the dictionary.
-//
-// Every report opens with the separator line. A query holding any byte outside a..z finds
-// nothing: no dictionary signature holds such a byte.
+// only read the dictionary. Every report opens with the separator line. A query holding a
+// byte outside a..z finds nothing: no dictionary signature holds such a byte.
 #pragma once
 
 #include "search/query_parts.h"
