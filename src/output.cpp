@@ -22,9 +22,7 @@ namespace {
 // into room made for it at once, so the buffer is a plain block of bytes.
 struct output_buffer {
   std::unique_ptr<char[]> data;
-  // How much of it holds whole lines. A line is counted in once it is whole, so one cut
-  // short by exhausted memory is never written out.
-  std::size_t size = 0;
+  std::size_t size = 0;  // whole lines only: one cut short by exhausted memory is never written out
   std::size_t capacity = 0;
 };
 output_buffer buffered;
@@ -76,6 +74,15 @@ void write_out(const char* data, std::size_t left) {
   }
 }
 
+void grow_buffer(std::size_t extra) {
+  std::size_t capacity = buffered.capacity == 0 ? 2 * buffer_limit : 2 * buffered.capacity;
+  while (capacity - buffered.size < extra) capacity *= 2;
+  std::unique_ptr<char[]> grown(new char[capacity]);
+  if (buffered.size > 0) std::memcpy(grown.get(), buffered.data.get(), buffered.size);
+  buffered.data = std::move(grown);
+  buffered.capacity = capacity;
+}
+
 // Exhausted memory ends the run through std::terminate, as any failure that escapes
 // does. Whatever was issued before it is written out first, so no more is lost than
 // with a write per line; then the runtime's own handler ends the process abnormally.
@@ -90,14 +97,7 @@ std::terminate_handler runtime_terminate = std::set_terminate([] {
 // The buffer is written out at 64 KiB and starts at twice that, so it grows only for a
 // line longer than 64 KiB.
 char* output_internals::room_for(std::size_t extra) {
-  if (buffered.capacity - buffered.size < extra) {
-    std::size_t capacity = buffered.capacity == 0 ? 2 * buffer_limit : 2 * buffered.capacity;
-    while (capacity - buffered.size < extra) capacity *= 2;
-    std::unique_ptr<char[]> grown(new char[capacity]);
-    if (buffered.size > 0) std::memcpy(grown.get(), buffered.data.get(), buffered.size);
-    buffered.data = std::move(grown);
-    buffered.capacity = capacity;
-  }
+  if (buffered.capacity - buffered.size < extra) grow_buffer(extra);
   return buffered.data.get() + buffered.size;
 }
 
