@@ -22,7 +22,7 @@ namespace {
 // into room made for it at once, so the buffer is a plain block of bytes.
 struct output_buffer {
   std::unique_ptr<char[]> data;
-  std::size_t size = 0;  // whole lines only: one cut short by exhausted memory is never written out
+  std::size_t size = 0;  // counts whole lines only: one cut short by exhausted memory is never written out
   std::size_t capacity = 0;
 };
 output_buffer buffered;
