@@ -8,12 +8,6 @@
 #include <memory>
 
 #if defined(_WIN32)
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <io.h>
 #include <windows.h>
 #else
@@ -28,76 +22,56 @@ namespace {
 // into room made for it at once, so the buffer is a plain block of bytes.
 struct output_buffer {
   std::unique_ptr<char[]> data;
-  // How much of it holds whole lines. A line is counted in once it is whole, so one cut
-  // short by exhausted memory is never written out.
-  std::size_t size = 0;
+  std::size_t size = 0;  // counts whole lines only: one cut short by exhausted memory is never written out
   std::size_t capacity = 0;
 };
 output_buffer buffered;
 std::string* capture_sink = nullptr;
 constexpr std::size_t buffer_limit = std::size_t{1} << 16;
 
-[[noreturn]] void fail_write(int error) {
-  std::fprintf(stderr, "anagrams: write error: %s\n", std::strerror(error));
-  std::_Exit(1);
-}
-
+// The calls that differ by platform. Writes go to descriptor 1; on Windows it is in text
+// mode, so each line feed reaches the console, file or pipe as CR LF.
+#if defined(_WIN32)
+// _isatty also holds for NUL, printers and serial ports; only a console has a person
+// watching it.
 bool standard_output_is_terminal() {
-#if defined(_WIN32)
-  // _isatty also holds for NUL, printers and serial ports; only a console has a person
-  // watching it.
-  static const bool terminal = [] {
-    DWORD mode = 0;
-    return _isatty(1) != 0 && GetConsoleMode(reinterpret_cast<HANDLE>(_get_osfhandle(1)), &mode) != 0;
-  }();
-#else
-  static const bool terminal = isatty(1) != 0;
-#endif
-  return terminal;
+  DWORD mode = 0;
+  return _isatty(1) != 0 && GetConsoleMode(reinterpret_cast<HANDLE>(_get_osfhandle(1)), &mode) != 0;
 }
-
-// A write to descriptor 1; on Windows the descriptor is in text mode, so each line feed
-// reaches the console, file or pipe as CR LF.
-long write_standard_output(const char* data, std::size_t size) {
-#if defined(_WIN32)
+long write_some(const char* data, std::size_t size) {
   return _write(1, data, static_cast<unsigned int>(size > (1u << 30) ? (1u << 30) : size));
-#else
-  return static_cast<long>(write(1, data, size));
-#endif
 }
-
-// Standard output can be a non-blocking pipe (that flag belongs to the open pipe, so
-// whoever shares it can set it): a full pipe is a reason to wait, not a failure. (The
-// Windows runtime reports a full pipe in no-wait mode otherwise, if at all; such pipes
-// are rare there.)
-void wait_until_writable() {
-#if defined(_WIN32)
-  Sleep(1);
+// The Windows runtime reports a full pipe in no-wait mode otherwise, if at all; such
+// pipes are rare there.
+void wait_until_writable() { Sleep(1); }
 #else
+bool standard_output_is_terminal() { return isatty(1) != 0; }
+long write_some(const char* data, std::size_t size) { return static_cast<long>(write(1, data, size)); }
+void wait_until_writable() {
   pollfd output{1, POLLOUT, 0};
   while (poll(&output, 1, -1) < 0 && errno == EINTR) {
   }
-#endif
 }
+#endif
 
+// Standard output can be a non-blocking pipe (that flag belongs to the open pipe, so
+// whoever shares it can set it): a full pipe is a reason to wait, not a failure.
 void write_out(const char* data, std::size_t left) {
   while (left > 0) {
     errno = 0;
-    long written = write_standard_output(data, left);
+    long written = write_some(data, left);
     if (written < 0 && errno == EINTR) continue;
     if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       wait_until_writable();
       continue;
     }
-    if (written <= 0) fail_write(errno ? errno : EIO);
+    if (written <= 0) {
+      std::fprintf(stderr, "anagrams: write error: %s\n", std::strerror(errno ? errno : EIO));
+      std::_Exit(1);
+    }
     data += written;
     left -= static_cast<std::size_t>(written);
   }
-}
-
-void flush_output() {
-  write_out(buffered.data.get(), buffered.size);
-  buffered.size = 0;
 }
 
 void grow_buffer(std::size_t extra) {
@@ -112,19 +86,11 @@ void grow_buffer(std::size_t extra) {
 // Exhausted memory ends the run through std::terminate, as any failure that escapes
 // does. Whatever was issued before it is written out first, so no more is lost than
 // with a write per line; then the runtime's own handler ends the process abnormally.
-std::terminate_handler runtime_terminate = nullptr;
-
-[[noreturn]] void write_out_then_terminate() {
-  if (!capture_sink) flush_output();
-  runtime_terminate();
+std::terminate_handler runtime_terminate = std::set_terminate([] {
+  end_report();
+  if (runtime_terminate) runtime_terminate();
   std::abort();
-}
-
-const bool terminate_handler_installed = [] {
-  runtime_terminate = std::set_terminate(write_out_then_terminate);
-  if (runtime_terminate == nullptr) runtime_terminate = std::abort;
-  return true;
-}();
+});
 
 }  // namespace
 
@@ -143,17 +109,20 @@ void output_internals::line_ends_at(char* end) {
     capture_sink->append(buffered.data.get(), buffered.size);
     buffered.size = 0;
   } else if (buffered.size >= buffer_limit) {
-    flush_output();
+    end_report();
   }
 }
 
 void print_word_line(std::string_view prefix, std::string_view word) {
+  static const bool terminal = standard_output_is_terminal();
   output_internals::write_line(prefix, word);
-  if (standard_output_is_terminal()) end_report();
+  if (terminal) end_report();
 }
 
 void end_report() {
-  if (!capture_sink) flush_output();
+  if (capture_sink) return;
+  write_out(buffered.data.get(), buffered.size);
+  buffered.size = 0;
 }
 
 int finish_output() {
@@ -161,8 +130,8 @@ int finish_output() {
   return 0;
 }
 
+// What was printed before goes where it was meant to go, not into the new sink.
 void capture_output(std::string* sink) {
-  // What was printed before goes where it was meant to go, not into the new sink.
-  if (!capture_sink) flush_output();
+  end_report();
   capture_sink = sink;
 }

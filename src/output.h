@@ -71,65 +71,55 @@ constexpr bool is_piece =
     std::is_same_v<Piece, int> || std::is_same_v<Piece, std::string> || std::is_same_v<Piece, std::string_view> ||
     std::is_same_v<std::decay_t<Piece>, char*> || std::is_same_v<std::decay_t<Piece>, const char*>;
 
-template <std::size_t size>
-struct literal {
-  const char* text;
-};
-
-// A piece as it is copied: a literal with its size as a constant, any other string
-// measured once, an int as it is.
+// A piece as it is copied: a literal as the array it is, any other string measured once
+// as a string_view, an int as it is.
 template <typename Piece>
-auto measured(const Piece& piece) {
-  if constexpr (std::is_same_v<Piece, int>) {
+decltype(auto) measured(const Piece& piece) {
+  if constexpr (std::is_same_v<Piece, int> || std::is_array_v<Piece>) {
     return piece;
-  } else if constexpr (std::is_array_v<Piece>) {
-    return literal<std::extent_v<Piece> - 1>{piece};
   } else {
     return std::string_view(piece);
   }
 }
 
-template <std::size_t size>
-constexpr std::size_t most_bytes(literal<size>) {
-  return size;
+template <typename Measured>
+constexpr std::size_t most_bytes(const Measured& piece) {
+  if constexpr (std::is_same_v<Measured, int>) {
+    return 11;  // "-2147483648"
+  } else if constexpr (std::is_array_v<Measured>) {
+    return std::extent_v<Measured> - 1;
+  } else {
+    return piece.size();
+  }
 }
-inline std::size_t most_bytes(std::string_view text) { return text.size(); }
-constexpr std::size_t most_bytes(int) { return 11; }  // "-2147483648"
 
-template <std::size_t size>
-char* put(char* out, literal<size> text) {
-  std::memcpy(out, text.text, size);
-  return out + size;
-}
 // Lines are made of short strings: words, signatures, prefixes. A short copy is done as
 // two copies of a fixed size that overlap in the middle (each a single load and store,
 // never outside the count bytes); only a long one calls the library. Plain memcpy in its
 // place made bench/run's all-subsets case (9.5 million lines) 11% to 14% slower.
+template <std::size_t block>
+void copy_ends(char* to, const char* from, std::size_t count) {  // block <= count <= 2 * block
+  std::memcpy(to, from, block);
+  std::memcpy(to + count - block, from + count - block, block);
+}
 inline void copy_bytes(char* to, const char* from, std::size_t count) {
-  if (count > 32) {
-    std::memcpy(to, from, count);
-  } else if (count > 16) {
-    std::memcpy(to, from, 16);
-    std::memcpy(to + count - 16, from + count - 16, 16);
-  } else if (count >= 8) {
-    std::memcpy(to, from, 8);
-    std::memcpy(to + count - 8, from + count - 8, 8);
-  } else if (count >= 4) {
-    std::memcpy(to, from, 4);
-    std::memcpy(to + count - 4, from + count - 4, 4);
-  } else if (count >= 2) {
-    std::memcpy(to, from, 2);
-    std::memcpy(to + count - 2, from + count - 2, 2);
-  } else if (count == 1) {
-    *to = *from;
-  }
+  if (count > 32) return static_cast<void>(std::memcpy(to, from, count));
+  if (count > 16) return copy_ends<16>(to, from, count);
+  if (count >= 8) return copy_ends<8>(to, from, count);
+  if (count >= 4) return copy_ends<4>(to, from, count);
+  if (count >= 2) return copy_ends<2>(to, from, count);
+  if (count == 1) *to = *from;
 }
 
-inline char* put(char* out, std::string_view text) {
-  copy_bytes(out, text.data(), text.size());
-  return out + text.size();
+template <typename Measured>
+char* put(char* out, const Measured& piece) {
+  if constexpr (std::is_same_v<Measured, int>) {
+    return std::to_chars(out, out + most_bytes(piece), piece).ptr;
+  } else {
+    copy_bytes(out, std::data(piece), most_bytes(piece));
+    return out + most_bytes(piece);
+  }
 }
-inline char* put(char* out, int value) { return std::to_chars(out, out + most_bytes(value), value).ptr; }
 
 template <typename... Measured>
 void write_line(const Measured&... pieces) {
