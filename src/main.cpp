@@ -28,9 +28,7 @@ int find_anagrams(int argc, char** argv) {
 
 #if defined(_WIN32)
 // Arguments are taken as the runtime splits them; a * or ? stays part of the query word.
-extern "C" {
-int _dowildcard = 0;
-}
+extern "C" int _dowildcard = 0;
 
 // Linked with -municode, so that the arguments come from the wide command line.
 int wmain(int argc, wchar_t** argv) { return find_anagrams(argc, ansi_arguments(argc, argv)); }

@@ -30,8 +30,6 @@ inline std::size_t spell_exact_key(std::uint64_t key, char* out) {
   return length;
 }
 
-namespace word_hashes_detail {
-
 constexpr std::uint64_t mix(std::uint64_t z) {
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
@@ -45,10 +43,6 @@ constexpr std::array<std::uint64_t, letter_count> letter_keys = [] {
   for (auto& key : keys) key = mix(x += 0x9E3779B97F4A7C15ull);
   return keys;
 }();
-
-}  // namespace word_hashes_detail
-
-using word_hashes_detail::mix;
 
 // The hash of word's bytes in order (FNV-1a, then mixed).
 inline std::uint64_t word_hash(std::string_view word) {
@@ -69,10 +63,9 @@ inline std::optional<word_keys> keys_of(std::string_view word) {
   std::uint64_t sum = 0;
   std::uint64_t key = 0;
   for (char c : word) {
-    auto code = static_cast<unsigned>(static_cast<unsigned char>(c) - 'a');
-    if (code >= letter_count) return std::nullopt;
-    sum += word_hashes_detail::letter_keys[code];
-    key = key << 5 | (code + 1);
+    if (!is_letter(c)) return std::nullopt;
+    sum += letter_keys[c - 'a'];
+    key = key << 5 | static_cast<std::uint64_t>(c - 'a' + 1);
   }
   return word_keys{mix(sum + word.size()), word.size() <= exact_letters ? key | exact_bit : word_hash(word) >> 32};
 }

@@ -16,8 +16,7 @@ void search_single_word(const query_parts& parts);
 // Queries of 1 byte are too short, of more than longest_divided_query bytes too long.
 void search_two_words(const query_parts& parts);
 
-// How the three-word search puts its divisions in order; only the time differs. The tests
-// ask for each way in turn.
+// How the three-word search puts its divisions in order: only the time differs.
 enum class division_sort { automatic, table_by_number, counting_passes };
 
 // Every division of the query's letters into three non-empty dictionary signatures, each

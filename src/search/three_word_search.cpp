@@ -15,8 +15,7 @@ constexpr std::size_t longest_three_word_query = 15;
 // first assignment numbers; eight bytes each keep a search with millions of them small.
 struct division {
   std::uint32_t first_number;
-  std::uint16_t lowest;  // places in the present list
-  std::uint16_t middle;
+  std::uint16_t lowest, middle;  // places in the present list
 };
 static_assert(sizeof(division) == 8);
 // A query of n bytes has at most 2^n parts (n distinct letters), so a place in the
@@ -24,8 +23,7 @@ static_assert(sizeof(division) == 8);
 static_assert((std::size_t{1} << longest_three_word_query) <= 0x10000);
 
 constexpr std::array<std::uint32_t, longest_three_word_query + 1> power_of_three = [] {
-  std::array<std::uint32_t, longest_three_word_query + 1> powers{};
-  powers[0] = 1;
+  std::array<std::uint32_t, longest_three_word_query + 1> powers{1};
   for (std::size_t k = 1; k < powers.size(); ++k) powers[k] = 3 * powers[k - 1];
   return powers;
 }();
@@ -57,15 +55,13 @@ first_number_terms terms_of(const query_parts& parts) {
   for (std::size_t j = 0; j < parts.copies.size(); ++j)
     if (parts.copies[j] > 1) terms.repeated.push_back(j);
   for (std::size_t place = 0; place < parts.present.size(); ++place) {
-    std::uint32_t as_lowest = 0;
-    std::uint32_t as_middle = 0;
+    std::uint32_t& as_lowest = terms.as_lowest.emplace_back(0);
+    std::uint32_t& as_middle = terms.as_middle.emplace_back(0);
     for (std::size_t j = 0; j < parts.copies.size(); ++j) {
       std::uint32_t power = power_of_three[digits_of(parts, place)[j]];
       as_lowest += (power - 1) * power_of_three[parts.first_position[j]];
       as_middle += (power - 1) / 2 * power_of_three[parts.first_position[j]];
     }
-    terms.as_lowest.push_back(as_lowest);
-    terms.as_middle.push_back(as_middle);
   }
   return terms;
 }
