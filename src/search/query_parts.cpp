@@ -41,28 +41,26 @@ void look_up_each_part(query_parts& parts) {
 
 // Visits every signature once through one of its words, which holds the same letters.
 void scan_dictionary(query_parts& parts) {
-  // Place value of each byte, and how many copies of it the query has left to give.
-  std::uint32_t place_value[256] = {};
-  int available[256] = {};
+  // Place value and copies in the query of each letter; the copies a word takes of each
+  // are counted afresh for every word, in bytes cleared at once.
+  std::uint32_t place_value[letter_count] = {};
+  unsigned copies[letter_count] = {};
   for (std::size_t j = 0; j < parts.distinct_letters.size(); ++j) {
-    auto letter = static_cast<unsigned char>(parts.distinct_letters[j]);
-    place_value[letter] = parts.radix[j];
-    available[letter] = parts.copies[j];
+    place_value[parts.distinct_letters[j] - 'a'] = parts.radix[j];
+    copies[parts.distinct_letters[j] - 'a'] = static_cast<unsigned>(parts.copies[j]);
   }
   for (std::size_t s = 0, count = signature_count(); s < count; ++s) {
-    word_set words = signature_words(s);
-    std::string_view word = *words.begin();
-    if (word.empty() || word.size() > parts.query.size()) continue;
+    const word_set words = signature_words(s);
+    const char* word = words.first;
+    std::uint8_t taken[32] = {};
     std::uint32_t index = 0;
-    std::size_t used = 0;
-    for (; used < word.size(); ++used) {
-      auto c = static_cast<unsigned char>(word[used]);
-      if (available[c] == 0) break;
-      --available[c];
-      index += place_value[c];
+    std::size_t n = 0;
+    for (; word[n] != '\0'; ++n) {
+      const int letter = word[n] - 'a';
+      if (++taken[letter] > copies[letter]) break;
+      index += place_value[letter];
     }
-    for (std::size_t i = 0; i < used; ++i) ++available[static_cast<unsigned char>(word[i])];
-    if (used == word.size()) parts.present.push_back({index, 0, 0, signature_of(word), words});
+    if (n > 0 && word[n] == '\0') parts.present.push_back({index, 0, 0, signature_of(word), words});
   }
   std::sort(parts.present.begin(), parts.present.end(),
             [](const present_part& a, const present_part& b) { return a.index < b.index; });
