@@ -3,9 +3,9 @@
 // of 128 KiB, splits it into lines, keeps the lines of a..z, stores each distinct word's
 // text once (deduplicated by a table of word hashes, a repeat confirmed by comparing
 // text) and counts the words of each signature (a table of letter-multiset hashes, no
-// confirmation). Both tables are open-addressing tables of 8-byte slots at most 3/4
-// full, sized once from the list's size, and each batch of 16 words asks for its slots of
-// both tables before using them.
+// confirmation), with the program's own hashes. Both tables are open-addressing tables of
+// 12-byte slots at most 3/4 full, sized once from the list's size, and each batch of 16
+// words asks for its slots of both tables before using them.
 // It prints how many words and signatures it counted, which anagrams' loading must
 // match on lists with no carriage returns.
 //
@@ -19,13 +19,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "dictionary/word_hashes.h"
 
-std::uint64_t mix(std::uint64_t z) {
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
-}
+namespace {
 
 struct slot {
   std::uint32_t hash_low, hash_high;  // the whole hash, never 0; 0: empty
@@ -58,7 +54,6 @@ void size_for(table& t, std::size_t entries) {
     if (s.hash() != 0) probe(t, s.hash(), [](const slot&) { return false; }) = s;
 }
 
-std::uint64_t letter_keys[26];
 table words, signatures;
 std::string text;
 
@@ -118,8 +113,6 @@ int main(int argc, char** argv) {
     std::perror(argv[1]);
     return 1;
   }
-  std::uint64_t x = 0;
-  for (std::uint64_t& key : letter_keys) key = mix(x += 0x9E3779B97F4A7C15ull);
   std::fseek(file, 0, SEEK_END);
   long bytes = std::ftell(file);
   std::fseek(file, 0, SEEK_SET);

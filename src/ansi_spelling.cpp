@@ -3,6 +3,8 @@
 #if defined(_WIN32)
 #include <windows.h>
 
+#include <vector>
+
 std::string ansi_spelling(std::wstring_view text) {
   if (text.empty()) return {};
   const UINT code_page = GetACP();
@@ -20,5 +22,16 @@ std::string ansi_spelling(std::wstring_view text) {
   spelled.clear();
   for (wchar_t c : text) spelled.push_back(c < 0x80 ? static_cast<char>(c) : '?');
   return spelled;
+}
+
+char** ansi_arguments(int count, wchar_t** wide_arguments) {
+  static std::vector<std::string> spelled;
+  static std::vector<char*> arguments;
+  spelled.clear();
+  arguments.clear();
+  for (int i = 0; i < count; ++i) spelled.push_back(ansi_spelling(wide_arguments[i]));
+  for (std::string& argument : spelled) arguments.push_back(&argument[0]);
+  arguments.push_back(nullptr);
+  return arguments.data();
 }
 #endif

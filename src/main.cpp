@@ -1,8 +1,8 @@
 // anagrams: prints, for each query word, its one-word anagrams and its divisions into two
 // and three dictionary signatures, from the word lists of the current directory.
+#include "ansi_spelling.h"
 #include "dictionary/word_list_loading.h"
 #include "output.h"
-#include "platform_arguments.h"
 #include "search/search.h"
 
 namespace {
@@ -28,7 +28,8 @@ int find_anagrams(int argc, char** argv) {
 
 #if defined(_WIN32)
 // Arguments are taken as the runtime splits them; a * or ? stays part of the query word.
-extern "C" int _dowildcard = 0;
+extern "C" int _dowildcard;
+int _dowildcard = 0;
 
 // Linked with -municode, so that the arguments come from the wide command line.
 int wmain(int argc, wchar_t** argv) { return find_anagrams(argc, ansi_arguments(argc, argv)); }

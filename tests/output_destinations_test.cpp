@@ -70,25 +70,6 @@ TEST(EndToEndOutput, EveryDestinationGetsTheSameBytes) {
   }
 }
 
-// A full non-blocking pipe is waited for, not retried at once. The reader here takes 4 KiB
-// every 10 ms, so the report of about 850 KB takes over 2 s to drain: a retry loop keeps
-// a processor busy for as much of that as it is given (1.0 to 1.4 s of processor time
-// when one was tried, on a machine busy with other builds), while waiting costs only the
-// run's own work (under 0.02 s; 0.04 to 0.08 s built with the sanitizers). The bound lies
-// well between the two.
-TEST(EndToEndOutput, AFullNonBlockingPipeIsWaitedForWithoutSpinning) {
-  if (launcher()) GTEST_SKIP() << "the emulator's own start-up takes more processor time than the bound";
-  large_report fixture;
-  run_options options = with_time_limit();
-  options.stdout_kind = output_kind::slow_non_blocking_pipe;
-  options.slow_read_pause = std::chrono::milliseconds(10);
-  run_result result = run_anagrams(fixture.folder.path(), fixture.queries, options);
-  expect_clean_exit(result, "non-blocking pipe drained slowly");
-  EXPECT_GT(result.standard_output.size(), std::size_t{800000}) << "the report is too small to fill the pipe often";
-  EXPECT_LT(result.processor_time, std::chrono::milliseconds(400))
-      << "the program used " << result.processor_time.count() << " us of processor time while the pipe was drained";
-}
-
 // ---------------------------------------------------------------------------------------
 // How the output is cut into writes, seen through strace.
 
@@ -192,6 +173,37 @@ TEST(EndToEndOutput, ATerminalGetsEachWordLineInAWriteOfItsOwn) {
   // 1023 words make 1 + 2 * 511 + 3 * 9330 word lines for abcdefghij, and the others add more.
   EXPECT_GT(word_lines, 29000);
   EXPECT_GE(writes.size(), static_cast<std::size_t>(word_lines));
+}
+
+// A full non-blocking pipe is waited for, not retried at once. The reader here takes 4 KiB
+// every 10 ms, so the report of about 850 KB fills the pipe some 200 times: a program that
+// waits finds it full about once each time, one that retries at once thousands of times
+// in each pause (as one tried here did, even slowed down by strace).
+TEST(EndToEndOutput, AFullNonBlockingPipeIsWaitedForWithoutSpinning) {
+  if (std::optional<std::string> why = why_strace_cannot_run()) GTEST_SKIP() << *why;
+  large_report fixture;
+  std::vector<std::string> arguments{"-qq",
+                                     "-e",
+                                     "trace=write",
+                                     "-e",
+                                     "signal=none",
+                                     "-s",
+                                     "1",
+                                     "-o",
+                                     fixture.folder.path_of("strace-log"),
+                                     program_under_test()};
+  arguments.insert(arguments.end(), fixture.queries.begin(), fixture.queries.end());
+  run_options options = with_time_limit();
+  options.stdout_kind = output_kind::slow_non_blocking_pipe;
+  options.slow_read_pause = std::chrono::milliseconds(10);
+  run_result result = run_program(find_strace(), arguments, fixture.folder.path(), options);
+  expect_clean_exit(result, "non-blocking pipe drained slowly");
+  EXPECT_GT(result.standard_output.size(), std::size_t{800000}) << "the report is too small to fill the pipe often";
+  const std::string log = fixture.folder.read_file("strace-log");
+  std::size_t found_full = 0;
+  for (std::size_t at = log.find("EAGAIN"); at != std::string::npos; at = log.find("EAGAIN", at + 1)) ++found_full;
+  EXPECT_GT(found_full, 0u) << "the pipe was never found full, so the test shows nothing";
+  EXPECT_LT(found_full, 2000u) << "writes found the pipe full " << found_full << " times: retried, not waited";
 }
 
 // Where each query's report ends in the whole output: where the next heading line

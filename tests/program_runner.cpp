@@ -221,13 +221,15 @@ run_result run_program(const std::string& program, const std::vector<std::string
   std::optional<temporary_folder> copy_folder;
   std::string runnable = program;
   if (options.unprivileged && geteuid() == 0) {
+    namespace fs = std::filesystem;
+    const fs::perms open_to_all = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec;
     copy_folder.emplace();
-    runnable = copy_folder->path_of(std::filesystem::path(program).filename().string());
-    std::filesystem::copy_file(program, runnable);
-    copy_folder->set_permissions(std::filesystem::path(runnable).filename().string(),
-                                 std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
-                                     std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
-                                     std::filesystem::perms::others_exec);
+    runnable = copy_folder->path_of(fs::path(program).filename().string());
+    fs::copy_file(program, runnable);
+    // Whatever the umask: the other user enters both folders and runs the copy.
+    for (const fs::path& path : {fs::path(copy_folder->path()), fs::path(runnable), fs::path(working_directory)})
+      fs::permissions(path, open_to_all);
   }
   command to_run = command_for(runnable, arguments, options);
   const bool capture_stdout = !options.close_stdout && !options.stdout_path;
@@ -264,8 +266,6 @@ run_result run_program(const std::string& program, const std::vector<std::string
   while (wait4(child, &status, 0, &usage) < 0)
     if (errno != EINTR) fail("wait4");
   result.peak_resident_kib = usage.ru_maxrss;
-  for (const timeval& t : {usage.ru_utime, usage.ru_stime})
-    result.processor_time += std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec);
   if (WIFEXITED(status)) {
     result.exited = true;
     result.exit_status = WEXITSTATUS(status);

@@ -40,7 +40,8 @@ struct run_options {
   std::optional<std::size_t> stdout_read_limit;
   // When the tests run as root, the program runs as the unprivileged user nobody (user
   // and group 65534), started by util-linux's setpriv from a copy of it in a folder that
-  // anyone may enter, so that file permissions hold for it. Not together with
+  // anyone may enter, so that file permissions hold for it; its working directory is
+  // opened to anyone too (its files keep their permissions). Not together with
   // program_name.
   bool unprivileged = false;
   // A program still running after this long is killed (SIGKILL) and the result says
@@ -59,9 +60,6 @@ struct run_result {
   // The child's peak resident set size in KiB: wait4's ru_maxrss, which under a launcher
   // is the largest of the processes the launcher waited for.
   long peak_resident_kib = 0;
-  // The processor time the child used, user and system together, from the same rusage
-  // and with the same reach.
-  std::chrono::microseconds processor_time{0};
 };
 
 // Runs the executable at `program` with argv = {program name, arguments...} in

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -127,13 +129,17 @@ TEST(EndToEndRobustness, AllKindsOfUnreadableEntriesInOneFolder) {
   check_unreadable(together);
 }
 
-// Root reads any file, so the program runs as an unprivileged user.
+// Root reads any file, so the program runs as an unprivileged user, who may read the
+// plain lists whatever the umask.
 TEST(EndToEndRobustness, FileWithoutReadPermissionCountsZero) {
   if (launcher()) GTEST_SKIP() << "file permissions do not apply to the emulated build";
   check_unreadable({"file without read permission",
                     [](const temporary_folder& f) {
+                      using std::filesystem::perms;
+                      for (const char* list : {"alpha10", "omega90"})
+                        f.set_permissions(list, perms::owner_read | perms::group_read | perms::others_read);
                       f.write_file("locked01", "tops\n");
-                      f.set_permissions("locked01", std::filesystem::perms::none);
+                      f.set_permissions("locked01", perms::none);
                     },
                     {"locked01"},
                     false},
@@ -141,25 +147,48 @@ TEST(EndToEndRobustness, FileWithoutReadPermissionCountsZero) {
 }
 
 // ---------------------------------------------------------------------------------------
-// A line far longer than memory should hold: skipped, and held nowhere
+// Lines that are no words: skipped, held nowhere, and given no room
 
-TEST(EndToEndRobustness, HugeLineOfOtherBytesIsSkippedInLittleMemory) {
-  const std::string name = "huge line of 0xFF";
-  temporary_folder folder;
-  const std::string piece(std::size_t{1} << 20, '\xFF');
-  folder.write_file("huge01", "");
-  for (int i = 0; i < 256; ++i) folder.append_file("huge01", piece);  // 256 MiB
-  folder.append_file("huge01", "\nvalidword\n");
-
-  run_result result = run_anagrams(folder.path(), {"validword"}, with_time_limit());
-
-  expect_loading_output(result.standard_output, {count_line("huge01", 1)},
-                        total_line(1) + block("validword", "Single word : 1 words\n  validword\n", "", ""), name);
-  expect_clean_exit(result, name);
-  // An emulator's own memory would swamp the program's.
-  if (!launcher()) {
-    EXPECT_GT(result.peak_resident_kib, 0) << "case " << name;
-    EXPECT_LT(result.peak_resident_kib, 64 * 1024) << "case " << name << ": peak resident size in KiB";
+// Lines that are no words cost no memory: a huge one is never held, and the room the
+// dictionary makes for a list follows its lines, not its bytes.
+TEST(EndToEndRobustness, LinesOfOtherBytesAreSkippedInLittleMemory) {
+  struct junk_case {
+    std::string name;
+    std::function<void(const temporary_folder&)> write;  // writes junk01, holding validword
+    int words;
+  };
+  std::mt19937 pick(2026);
+  std::set<std::string> words = {"validword"};
+  while (words.size() < 40000) words.insert(random_word(pick, 9, "abcdefghijklmnopqrstuvwxyz"));
+  const std::vector<junk_case> cases = {
+      {"one huge line of 0xFF",
+       [](const temporary_folder& f) {
+         const std::string piece(std::size_t{1} << 20, '\xFF');
+         f.write_file("junk01", "");
+         for (int i = 0; i < 256; ++i) f.append_file("junk01", piece);  // 256 MiB
+         f.append_file("junk01", "\nvalidword\n");
+       },
+       1},
+      {"40,000 words, each after a line of 3,000 other bytes",
+       [&words](const temporary_folder& f) {
+         f.write_file("junk01", "");
+         for (const std::string& word : words) f.append_file("junk01", std::string(3000, 'X') + "\n" + word + "\n");
+       },
+       40000},
+  };
+  for (const junk_case& c : cases) {
+    temporary_folder folder;
+    c.write(folder);
+    run_result result = run_anagrams(folder.path(), {"validword"}, with_time_limit());
+    expect_loading_output(result.standard_output, {count_line("junk01", c.words)},
+                          total_line(c.words) + block("validword", "Single word : 1 words\n  validword\n", "", ""),
+                          c.name);
+    expect_clean_exit(result, c.name);
+    // An emulator's own memory would swamp the program's.
+    if (!launcher()) {
+      EXPECT_GT(result.peak_resident_kib, 0) << "case " << c.name;
+      EXPECT_LT(result.peak_resident_kib, 48 * 1024) << "case " << c.name << ": peak resident size in KiB";
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "dictionary/word_hashes.h"
 #include "test_words.h"
 
 namespace {
@@ -146,6 +147,35 @@ TEST_F(SignatureDictionary, WordsAddedAfterALookupAreInOrderWhenAddingEndsAgain)
     for (int lookup = 0; lookup < 2; ++lookup)
       EXPECT_EQ(words_of(*find("abcde")), expected) << added.size() << " words, lookup " << lookup;
     EXPECT_EQ(words_of(signature_words(0)), expected) << added.size() << " words";
+  }
+}
+
+// Words whose hashes collide where the dictionary keeps them: two 13-letter anagrams with
+// the same 32 bits of word hash (kept by their text), and two signatures of other letters
+// in the same part (of 256) with the same 32 bits of letters hash. The text and the
+// letters settle each.
+TEST_F(SignatureDictionary, WordsWhoseHashesCollideStayApart) {
+  struct collision_case {
+    const char* name;
+    std::string a, b;
+    bool anagrams;
+  } cases[] = {{"same word hash", "efmlijhadkgcb", "dibljkhagcmef", true},
+               {"same letters hash in one part", "dejmnqrrss", "ceffjjqqsx", false}};
+  for (const collision_case& c : cases) {
+    clear_dictionary();
+    word_keys a = *keys_of(c.a), b = *keys_of(c.b);
+    if (c.anagrams) {
+      ASSERT_EQ(a.word, b.word) << "case " << c.name << ": the keys no longer collide";
+    } else {
+      ASSERT_EQ(a.letters % 256, b.letters % 256) << "case " << c.name << ": the parts no longer collide";
+      ASSERT_EQ(a.letters >> 32 | 1, b.letters >> 32 | 1) << "case " << c.name << ": the bits no longer collide";
+    }
+    EXPECT_TRUE(add_word(c.a)) << "case " << c.name;
+    EXPECT_TRUE(add_word(c.b)) << "case " << c.name;
+    finish_adding_words();
+    std::vector<std::string> a_family = words_of(*find(signature_of(c.a)));
+    EXPECT_EQ(a_family.size(), c.anagrams ? 2u : 1u) << "case " << c.name;
+    EXPECT_EQ(words_of(*find(signature_of(c.b))).size(), a_family.size()) << "case " << c.name;
   }
 }
 

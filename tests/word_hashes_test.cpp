@@ -53,11 +53,23 @@ TEST(WordKeys, ExactKeysAreEqualOnlyForEqualWordsAndOrderAsTheWords) {
     }
     previous = &word;
   }
+  // The longest exact keys, with the greatest letter first, last or everywhere, and the
+  // shortest word that is not exact.
   struct length_case {
     std::string word;
     bool exact;
-  } cases[] = {{std::string(exact_letters, 'z'), true}, {std::string(exact_letters + 1, 'a'), false}};
-  for (const length_case& c : cases) EXPECT_EQ(is_exact(keys_of(c.word)->word), c.exact) << "word " << c.word;
+  } cases[] = {{std::string(exact_letters, 'z'), true},
+               {"z" + std::string(exact_letters - 1, 'a'), true},
+               {"a" + std::string(exact_letters - 1, 'z'), true},
+               {std::string(exact_letters + 1, 'a'), false}};
+  for (const length_case& c : cases) {
+    std::uint64_t key = keys_of(c.word)->word;
+    EXPECT_EQ(is_exact(key), c.exact) << "word " << c.word;
+    char spelled[16];
+    if (c.exact) {
+      EXPECT_EQ(std::string(spelled, spell_exact_key(key, spelled)), c.word) << "word " << c.word;
+    }
+  }
 }
 
 TEST(WordKeys, NothingForAWordWithAByteThatIsNoLetter) {

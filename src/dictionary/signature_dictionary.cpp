@@ -30,9 +30,9 @@ namespace {
 //  - Loading alone (ab): the 10M list (8,382,085 words, 6,411,012 signatures) at 1.04x
 //    the floor and 2.3x its bytes at the peak (before: 2.7x, 3.3x); american-english-insane
 //    at 1.3x the floor (before: 1.04x), 22 ms of its 62 in finishing.
-//  - Discarded: sorted chains checked word by word (a miss per text read), with a second
-//    table past 32 words; signatures kept while adding, in a table (a second miss a word)
-//    or as chains through the slots (12% slower); grouping by sorting (no faster).
+//  - Discarded: sorted chains checked word by word (a miss per text read) and a table past
+//    32 words; signatures kept while adding, in a table (a second miss a word) or chained
+//    through the slots (12% slower); grouping by sorting (no faster).
 
 constexpr std::size_t part_count = 256;
 
@@ -42,9 +42,10 @@ std::size_t part_of(std::uint64_t letters) { return static_cast<std::size_t>(let
 std::uint32_t letters_bits(std::uint64_t letters) { return static_cast<std::uint32_t>(letters >> 32) | 1; }
 
 // A word: its exact key, or (offset + 1) * 2^32 + 32 bits of its word_hash, its text at
-// offset in long_words; and its letters_bits, then the number of its group in the part.
+// offset in long_words; and its letters_bits until finishing puts the number of its
+// group in the part there.
 struct word_slot {
-  std::uint32_t key_low, key_high, letters;
+  std::uint32_t key_low, key_high, letters_or_group;
 };
 std::uint64_t key_of(const word_slot& slot) { return std::uint64_t{slot.key_high} << 32 | slot.key_low; }
 // Exact keys are placed by their mix, the others by their lower half, which a lookup knows.
@@ -126,25 +127,25 @@ void group_part(slot_table<word_slot>& words, slot_table<signature_slot>& signat
   scratch.ends.clear();
   for (word_slot* word = words.slots.get(); word != words.slots.get() + words.capacity; ++word) {
     const std::uint64_t key = key_of(*word);
+    const std::uint32_t letters = word->letters_or_group;
     if (key == 0) continue;
-    signature_slot& slot = find_slot(signatures, std::uint64_t{word->letters} << 32, [&](const signature_slot& s) {
+    signature_slot& slot = find_slot(signatures, std::uint64_t{letters} << 32, [&](const signature_slot& s) {
       char spelled[16], first_spelled[16];
-      return s.letters == word->letters &&
+      return s.letters == letters &&
              same_letters(word_of(key, spelled), word_of(scratch.first_word[s.group - first_group], first_spelled));
     });
     if (key_of(slot) == 0) {
-      slot = {word->letters, first_group + static_cast<std::uint32_t>(signatures.size++)};
+      slot = {letters, first_group + static_cast<std::uint32_t>(signatures.size++)};
       scratch.first_word.push_back(key);
       scratch.ends.push_back(0);
     }
-    word->letters = slot.group - first_group;  // the slot now keeps the word's group
-    ++scratch.ends[word->letters];
+    ++scratch.ends[word->letters_or_group = slot.group - first_group];
   }
   std::uint32_t start = 0;
   for (std::uint32_t& count : scratch.ends) start += std::exchange(count, start);  // where each group starts
   scratch.keys.resize(start);
   for (const word_slot* word = words.slots.get(); word != words.slots.get() + words.capacity; ++word)
-    if (key_of(*word) != 0) scratch.keys[scratch.ends[word->letters]++] = key_of(*word);
+    if (key_of(*word) != 0) scratch.keys[scratch.ends[word->letters_or_group]++] = key_of(*word);
 }
 
 // Writes each group's words, ascending, after the text so far.
@@ -218,13 +219,13 @@ void finish_adding_words() {
   d.finished = true;
 }
 
-void expect_word_list_bytes(std::size_t bytes) {
-  // Words are guessed from a typical line of ten bytes: too many cost memory, too few
-  // make the parts grow. Without the guess loading takes 26% longer on
-  // american-english-insane, 36% longer on the 10M list.
+void expect_words(std::size_t words) {
+  // Without it loading takes 26% longer on american-english-insane, 36% on the 10M list.
+  // Slots placed at random touch every page, so room costs memory: 2^23 words at most.
   auto& d = signature_dictionary;
   if (d.finished) reopen();
-  for (auto& words : d.words) make_room(words, words.size + bytes / 10 / part_count, word_placement);
+  words = std::min(words, std::size_t{1} << 23);  // 126 MB
+  for (auto& part : d.words) make_room(part, part.size + words / part_count, word_placement);
 }
 
 std::optional<word_set> find(std::string_view key) {

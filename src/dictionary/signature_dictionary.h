@@ -36,7 +36,7 @@ std::size_t add_words(const std::string_view* words, std::size_t count);
 void finish_adding_words();
 
 // The words of one present signature, ascending: all of one length, stored one after
-// another, each followed by a zero byte. Valid until the next add_word.
+// another, each followed by a zero byte. Valid until the dictionary next changes.
 struct word_set {
   const char* first;  // the smallest word
   int count;
@@ -65,9 +65,10 @@ struct word_set {
   int size() const { return count; }
 };
 
-// A hint that about this many bytes of word lists are about to be added: the dictionary
-// makes room once instead of growing step by step. Changes nothing that can be seen.
-void expect_word_list_bytes(std::size_t bytes);
+// A hint that about this many more words are about to be added: the dictionary makes
+// room once instead of growing step by step. Like add_word, it takes the dictionary back
+// to adding: the next find REQUIRES finish_adding_words first.
+void expect_words(std::size_t words);
 
 // The words stored under the signature, or nothing when none are.
 std::optional<word_set> find(std::string_view signature);

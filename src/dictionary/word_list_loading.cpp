@@ -1,5 +1,6 @@
 #include "dictionary/word_list_loading.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -69,7 +70,6 @@ int load_word_list(const native_name& file_name) {
   std::size_t file_size = 0;
   const int file = open_word_list_file(file_name, file_size);
   if (file == no_word_list_file) return 0;
-  expect_word_list_bytes(file_size);
   constexpr std::size_t buffer_size = std::size_t{1} << 17;
   static const std::unique_ptr<char[]> buffer(new char[buffer_size]);
   // The words of one read go to the dictionary together, so that it fetches their slots
@@ -77,8 +77,7 @@ int load_word_list(const native_name& file_name) {
   // loading (bench/run's ab) 12% slower on american-english-insane, 10% on the 10M list.
   word_list_reader reader;
   std::size_t new_words = 0;
-  long got;
-  do {
+  for (long got = 1, reads = 0; got > 0; ++reads) {
     // The data ends at the file's end, at a 0x1A byte or at a read error.
     got = reader.data_ended ? 0 : read_word_list_file(file, buffer.get(), buffer_size);
     if (got > 0) read_word_list_bytes(reader, {buffer.get(), static_cast<std::size_t>(got)});
@@ -86,7 +85,10 @@ int load_word_list(const native_name& file_name) {
     new_words += add_words(reader.words.data(), reader.words.size());
     reader.words.clear();
     reader.pieced.clear();
-  } while (got > 0);
+    // A word a line is expected in the rest as in the first read: long junk lines ask little.
+    if (reads == 0 && got > 0 && file_size > std::size_t(got))
+      expect_words(std::size_t(std::count(buffer.get(), buffer.get() + got, '\n')) * (file_size - got) / got);
+  }
   close_word_list_file(file);
   return static_cast<int>(new_words);
 }

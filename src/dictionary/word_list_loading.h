@@ -10,8 +10,8 @@
 // from the same file.
 //
 // Promises: files are read one at a time in listing order and streamed; besides the
-// dictionary, only the current line is kept, and only while it can still be a word. A
-// list that cannot be read shows 0 words and loading goes on.
+// dictionary, only one read's words and the current line are kept, a line only while it
+// can still be a word. A list that cannot be read shows 0 words and loading goes on.
 #pragma once
 
 #include <deque>
