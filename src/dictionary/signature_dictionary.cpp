@@ -27,9 +27,9 @@ namespace {
 //    Finishing takes one part at a time in the cache (38 KB of words a part on
 //    american-english-insane, 500 KB on the 10M list) and frees its words before the
 //    next: the peak stays near the final size.
-//  - Loading alone (ab): the 10M list (8,382,085 words, 6,411,012 signatures) at 1.04x
-//    the floor and 2.3x its bytes at the peak (before: 2.7x, 3.3x); american-english-insane
-//    at 1.3x the floor (before: 1.04x), 22 ms of its 62 in finishing.
+//  - Loading alone (ab): the 10M list (8,382,085 words, 6,411,012 signatures) at 1.07x
+//    the floor and 2.3x its bytes at the peak (before: 2.6x, 3.3x); american-english-insane
+//    at 1.3x the floor (before: 1.09x), 22 ms of its 61 in finishing.
 //  - Discarded: sorted chains checked word by word (a miss per text read) and a table past
 //    32 words; signatures kept while adding, in a table (a second miss a word) or chained
 //    through the slots (12% slower); grouping by sorting (no faster).
