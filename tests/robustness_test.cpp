@@ -171,8 +171,14 @@ TEST(EndToEndRobustness, LinesOfOtherBytesAreSkippedInLittleMemory) {
        1},
       {"40,000 words, each after a line of 3,000 other bytes",
        [&words](const temporary_folder& f) {
+         // Written through one block of a thousand words, so that the test itself stays
+         // small: a program started by posix_spawn counts its parent's memory in its peak.
          f.write_file("junk01", "");
-         for (const std::string& word : words) f.append_file("junk01", std::string(3000, 'X') + "\n" + word + "\n");
+         std::string block;
+         for (auto word = words.begin(); word != words.end(); block.clear()) {
+           for (int i = 0; i < 1000 && word != words.end(); ++i, ++word) block.append(3000, 'X') += "\n" + *word + "\n";
+           f.append_file("junk01", block);
+         }
        },
        40000},
   };
