@@ -98,9 +98,9 @@ query_parts parts_of(std::string_view word, presence_search how) {
   count_distinct_letters(parts);
   if (how == presence_search::automatic) {
     // A lookup costs about ten times what testing one signature in the scan does. Each
-    // way pays where it is chosen (bench/run): looking up each part of the 20-letter query
-    // takes 5 times as long as the scan, and scanning for each of twenty short words
-    // makes that run take 1.6 times as long.
+    // way pays where it is chosen (bench/run): the whole run of the 20-letter query takes
+    // 3.8 times as long with a lookup of each part, that of twenty short words twice as
+    // long with a scan for each.
     how = std::uint64_t{parts.part_count} * 10 < signature_count() ? presence_search::look_up_each_part
                                                                    : presence_search::scan_dictionary;
   }

@@ -113,8 +113,8 @@ void add_divisions(const query_parts& parts, const std::vector<std::uint64_t>& h
 // below bound = 3^(n-1) < 2^24 for a query of n letters. When they fill a good part of
 // that range, each is put at its number in a table and the table read in order;
 // otherwise three stable counting passes over 8 bits each. Each way pays where it is
-// chosen (bench/run): with the counting passes alone all-subsets takes 17% longer, and
-// with the table alone dermatoglyphics takes 21% longer and 17 MB more.
+// chosen (bench/run): with the counting passes alone all-subsets takes 12% longer, and
+// with the table alone dermatoglyphics takes 12% longer and 17 MB more.
 void sort_by_first_number(std::vector<division>& divisions, std::uint32_t bound, division_sort how) {
   if (how == division_sort::automatic)
     how = divisions.size() >= bound / 4 ? division_sort::table_by_number : division_sort::counting_passes;
