@@ -220,8 +220,8 @@ void finish_adding_words() {
 }
 
 void expect_words(std::size_t words) {
-  // Without it loading takes 26% longer on american-english-insane, 36% on the 10M list.
-  // Slots placed at random touch every page, so room costs memory: 2^23 words at most.
+  // Without it loading takes 28% longer on american-english-insane (the 10M list, past
+  // the cap, gains nothing). Slots placed at random touch every page, so room costs memory.
   auto& d = signature_dictionary;
   if (d.finished) reopen();
   words = std::min(words, std::size_t{1} << 23);  // 126 MB
